@@ -1,0 +1,40 @@
+// The byte rules that turn the data file into lines: the content ends before the first 0x1A,
+// lines end at LF, every CR is dropped. Reads through a buffer; a failed read raises
+// EInOutError with the read's code.
+#pragma once
+
+#include "PlatformFile.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lexorin {
+
+class DataFileReader {
+public:
+    static constexpr std::size_t BufferSize = 256 * 1024;
+
+    explicit DataFileReader(ByteSource& source);
+
+    // True when the file has no further byte or the next byte is 0x1A.
+    bool AtEndOfContent();
+
+    // The next line without its LF and without any CR. A 0x1A ends it and is left unread.
+    // The view is valid until the next call. Must not be called at the end of the content.
+    std::string_view ReadLine();
+
+private:
+    bool Refill(); // false at the end of the file
+    std::string_view TakeSegment(std::size_t end, bool& lineEnded);
+
+    ByteSource& source_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    bool endOfFile_ = false;
+    std::string line_; // only for lines that cross a buffer boundary or hold a CR
+};
+
+} // namespace lexorin

@@ -1,0 +1,120 @@
+#include "Dictionary.h"
+
+#include "DataFileReader.h"
+#include "IOError.h"
+#include "Utf8.h"
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lexorin {
+
+DictionaryTable Dictionary;
+
+void DictionaryTable::Release()
+{
+    Words.SetLength(0);
+    WordClasses.SetLength(0);
+    Definitions.SetLength(0);
+}
+
+namespace {
+
+std::u16string TooManyLinesMessage()
+{
+    const std::string count = std::to_string(DictionaryCapacity);
+    const std::u16string digits(count.begin(), count.end());
+    return u"The dictionary file has more than " + digits + u" lines; only the first " + digits +
+           u" were loaded";
+}
+
+void CreateColumns(DictionaryTable& table)
+{
+    table.Words.ResetEmpty(DictionaryCapacity);
+    table.WordClasses.ResetEmpty(DictionaryCapacity);
+    table.Definitions.ResetEmpty(DictionaryCapacity);
+}
+
+// Every code unit of a field comes from at least one byte of the file, so the file's size
+// bounds each column's text. Reserving it up front means the pools never move while loading;
+// the pages that stay unwritten cost no memory.
+// The reservation is only a hint: when the address space for it cannot be had, the pools
+// grow as they fill instead.
+void ReserveText(DictionaryTable& table, std::uintmax_t fileBytes)
+{
+    try {
+        const auto units = std::size_t(fileBytes);
+        table.Words.ReserveText(units);
+        table.WordClasses.ReserveText(units);
+        table.Definitions.ReserveText(units);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+}
+
+class LineDecoder {
+public:
+    std::u16string_view Decode(std::string_view bytes)
+    {
+        if (units_.size() < bytes.size())
+            units_.resize(bytes.size());
+        return {units_.data(), DecodeUtf8(bytes, units_.data())};
+    }
+
+private:
+    std::vector<char16_t> units_;
+};
+
+void ReadLines(DataFileReader& reader, DictionaryTable& table)
+{
+    LineDecoder decoder;
+    StringArray fields;
+    for (std::int32_t slot = 0; !reader.AtEndOfContent(); ++slot) {
+        if (slot == DictionaryCapacity)
+            throw ETooManyLines();
+        SplitAtChar(decoder.Decode(reader.ReadLine()), u'\t', fields);
+        if (fields.Length() == 3) {
+            table.Words.Set(slot, fields[0]);
+            table.WordClasses.Set(slot, fields[1]);
+            table.Definitions.Set(slot, fields[2]);
+        }
+    }
+}
+
+} // namespace
+
+ETooManyLines::ETooManyLines() : Exception(TooManyLinesMessage()) {}
+
+void ReadDictionary(ByteSource& source, DictionaryTable& table)
+{
+    try {
+        DataFileReader reader(source);
+        ReadLines(reader, table);
+    } catch (...) {
+        source.Close(); // the first failure is the one reported
+        throw;
+    }
+    if (const std::int32_t code = source.Close(); code != 0)
+        throw MakeIOError(code);
+}
+
+void LoadDictionaryFile(const std::filesystem::path& path, DictionaryTable& table)
+{
+    CreateColumns(table);
+    platform::ReadOnlyFile file;
+    if (const std::int32_t code = file.Open(path); code != 0)
+        throw MakeIOError(code);
+    std::error_code unknownSize;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, unknownSize);
+    if (!unknownSize)
+        ReserveText(table, bytes);
+    ReadDictionary(file, table);
+}
+
+std::filesystem::path DictionaryPath() { return platform::ExecutableDirectory() / "en.dat"; }
+
+void LoadDictionary() { LoadDictionaryFile(DictionaryPath(), Dictionary); }
+
+} // namespace lexorin

@@ -1,0 +1,102 @@
+#include "LookUpCore.h"
+
+#include <algorithm>
+
+namespace lexorin {
+
+namespace {
+
+constexpr char16_t FoldAToZ(char16_t unit) noexcept
+{
+    return unit >= u'a' && unit <= u'z' ? char16_t(unit - 0x20) : unit;
+}
+
+constexpr std::uint64_t LengthBit(std::size_t length) noexcept
+{
+    return std::uint64_t(1) << std::min<std::size_t>(length, 63);
+}
+
+std::u16string ResultLine(std::u16string_view wordClass, std::u16string_view definition)
+{
+    std::u16string line;
+    line.reserve(wordClass.size() + 2 + definition.size());
+    line.append(wordClass).append(u": ").append(definition);
+    return line;
+}
+
+} // namespace
+
+WordClassList StandardWordClasses(bool checked)
+{
+    WordClassList list;
+    for (const std::u16string_view name : WordClassNames)
+        list.push_back({std::u16string(name), checked});
+    return list;
+}
+
+bool ExactlyEqual(std::u16string_view a, std::u16string_view b) noexcept { return a == b; }
+
+bool EqualFoldingAToZ(std::u16string_view a, std::u16string_view b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAToZ(a[i]) != FoldAToZ(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool MatchesQuery(std::u16string_view query, std::u16string_view headword, bool caseSensitive) noexcept
+{
+    return caseSensitive ? ExactlyEqual(query, headword) : EqualFoldingAToZ(query, headword);
+}
+
+LookUpScan::LookUpScan(const WordClassList& classes, const DictionaryTable& table)
+    : classes_(classes), table_(table)
+{
+    for (const WordClassItem& item : classes_) {
+        if (item.Checked)
+            checkedLengths_ |= LengthBit(item.Name.size());
+    }
+}
+
+bool LookUpScan::RightClass(std::int32_t index) const noexcept
+{
+    const std::u16string_view wordClass = table_.WordClasses[index];
+    if ((checkedLengths_ & LengthBit(wordClass.size())) == 0)
+        return false;
+    return std::any_of(classes_.begin(), classes_.end(), [&](const WordClassItem& item) {
+        return EqualFoldingAToZ(wordClass, item.Name) && item.Checked;
+    });
+}
+
+std::vector<std::u16string> LookUpScan::Lines(std::u16string_view query, bool caseSensitive) const
+{
+    std::vector<std::u16string> lines;
+    const StringArray& words = table_.Words;
+    const std::uint32_t* lengths = words.LengthData();
+    const std::int32_t slots = words.Length();
+    // No headword is longer than 2^32 - 1 units, so a longer query cannot match any slot.
+    if (query.size() > UINT32_MAX)
+        return lines;
+    const auto queryLength = std::uint32_t(query.size());
+    for (std::int32_t i = 0; i < slots; ++i) {
+        // The length is the first thing MatchesQuery compares; reading it from the length
+        // array keeps nearly every slot to one load and one compare.
+        if (lengths[i] != queryLength || !MatchesQuery(query, words[i], caseSensitive))
+            continue;
+        if (!RightClass(i))
+            continue;
+        lines.push_back(ResultLine(table_.WordClasses[i], table_.Definitions[i]));
+    }
+    return lines;
+}
+
+std::vector<std::u16string> LookUpLines(std::u16string_view query, bool caseSensitive,
+                                        const WordClassList& classes, const DictionaryTable& table)
+{
+    return LookUpScan(classes, table).Lines(query, caseSensitive);
+}
+
+} // namespace lexorin

@@ -1,0 +1,64 @@
+// The look-up core: which entries answer a query, and the lines that show them.
+// Free of window code; the window hands it the controls' values as plain data.
+#pragma once
+
+#include "Dictionary.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexorin {
+
+// One item of the word-class list: a class name and its check mark.
+struct WordClassItem {
+    std::u16string Name;
+    bool Checked = false;
+};
+using WordClassList = std::vector<WordClassItem>;
+
+// The window's eleven classes, in list order.
+inline constexpr std::array<std::u16string_view, 11> WordClassNames{
+    u"Abbreviation", u"Adjective",    u"Adverb",  u"Conjunction", u"Initialism", u"Interjection",
+    u"Noun",         u"Numeral",      u"Preposition", u"Pronoun", u"Verb",
+};
+
+// The eleven classes, each with the given mark.
+WordClassList StandardWordClasses(bool checked = true);
+
+// Same length and the same UTF-16 code unit at every position.
+bool ExactlyEqual(std::u16string_view a, std::u16string_view b) noexcept;
+
+// Same length and equal code units once a..z are folded to A..Z; nothing else is folded.
+bool EqualFoldingAToZ(std::u16string_view a, std::u16string_view b) noexcept;
+
+// The headword test: exact when caseSensitive, a..z folded otherwise.
+bool MatchesQuery(std::u16string_view query, std::u16string_view headword, bool caseSensitive) noexcept;
+
+// One scan over a table with one word-class list.
+class LookUpScan {
+public:
+    LookUpScan(const WordClassList& classes, const DictionaryTable& table);
+
+    // The slot's class equals, a..z folded, the name of a checked item.
+    bool RightClass(std::int32_t index) const noexcept;
+
+    // Every slot in ascending order: a line "class: definition" for each slot whose headword
+    // matches and whose class is checked.
+    std::vector<std::u16string> Lines(std::u16string_view query, bool caseSensitive) const;
+
+private:
+    const WordClassList& classes_;
+    const DictionaryTable& table_;
+    // Bit n set: some checked item's name is n units long (n < 64); bit 63 stands for every
+    // longer name. A class whose length has no bit cannot pass, whatever its text.
+    std::uint64_t checkedLengths_ = 0;
+};
+
+// The result lines for a query, in slot order.
+std::vector<std::u16string> LookUpLines(std::u16string_view query, bool caseSensitive,
+                                        const WordClassList& classes, const DictionaryTable& table);
+
+} // namespace lexorin

@@ -1,0 +1,47 @@
+// The operating system's side of loading: where the executable lies, and a file opened for
+// reading with read sharing only. POSIX and Win32 each implement this in a file of their own.
+// Every operation returns 0 on success or the loader's I/O error code of the failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace lexorin {
+
+// What the loader reads from: a sequence of bytes, then a close that can itself fail.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // got == 0 with a result of 0 is the end of the file.
+    virtual std::int32_t Read(void* buffer, std::size_t size, std::size_t& got) = 0;
+    virtual std::int32_t Close() = 0;
+};
+
+namespace platform {
+
+// The directory of the running executable, ending in its path delimiter.
+std::filesystem::path ExecutableDirectory();
+
+// An existing file, opened for reading while others may only read it too. On Windows that is
+// the system's own sharing rule. On POSIX it is an open-file-description read lock: another
+// process's write lock on the file is the sharing violation, code 32, and our read lock keeps
+// cooperating writers out while we read.
+class ReadOnlyFile final : public ByteSource {
+public:
+    ReadOnlyFile() = default;
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    ~ReadOnlyFile() override; // closes a file still open, ignoring the result
+
+    std::int32_t Open(const std::filesystem::path& path);
+    std::int32_t Read(void* buffer, std::size_t size, std::size_t& got) override;
+    std::int32_t Close() override;
+    bool IsOpen() const noexcept;
+
+private:
+    std::intptr_t handle_ = -1;
+};
+
+} // namespace platform
+} // namespace lexorin

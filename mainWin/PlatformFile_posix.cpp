@@ -1,0 +1,145 @@
+// POSIX file access for the loader.
+//
+// errno values are carried onto the loader's codes, which are those of Windows, so that the
+// message table means the same on every system and no number is shown under a message that
+// misstates it (Linux's EIO is 5, which must not read "File access denied"):
+//
+//   ENOENT                       2  File not found (3 when the directory itself is missing)
+//   ENOTDIR                      3  Path not found
+//   EMFILE, ENFILE               4  Too many open files
+//   EACCES, EPERM, EISDIR,       5  File access denied; also a data file that is not a
+//   not a regular file              regular file (directory, FIFO, device, socket)
+//   ENOMEM                       8  I/O error 8       (not enough memory)
+//   ENXIO, ENODEV               21  I/O error 21      (device not ready)
+//   write lock held elsewhere   32  I/O error 32      (sharing violation)
+//   ENAMETOOLONG               206  I/O error 206     (file name too long)
+//   EOVERFLOW, EFBIG           223  I/O error 223     (file too large)
+//   EIO                       1117  I/O error 1117    (device I/O error)
+//   ELOOP                     1921  I/O error 1921    (name cannot be resolved)
+//   any other errno e      10000+e  I/O error 10000+e (kept apart from every code above)
+#include "PlatformFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+
+namespace lexorin::platform {
+
+namespace {
+
+constexpr std::int32_t SharingViolation = 32;
+constexpr std::int32_t AccessDenied = 5;
+
+std::int32_t CodeForErrno(int error)
+{
+    switch (error) {
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return AccessDenied;
+    case ENOMEM: return 8;
+    case ENXIO:
+    case ENODEV: return 21;
+    case ENAMETOOLONG: return 206;
+    case EOVERFLOW:
+    case EFBIG: return 223;
+    case EIO: return 1117;
+    case ELOOP: return 1921;
+    default: return 10000 + error;
+    }
+}
+
+// open() says ENOENT both for a missing file and for a missing directory on its path.
+std::int32_t CodeForMissing(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    const auto parent = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    return std::filesystem::is_directory(parent, ignored) ? 2 : 3;
+}
+
+} // namespace
+
+std::filesystem::path ExecutableDirectory()
+{
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        throw std::system_error(error, "cannot find the running executable");
+    auto directory = exe.parent_path();
+    directory += '/';
+    return directory;
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (IsOpen())
+        ::close(int(handle_));
+}
+
+bool ReadOnlyFile::IsOpen() const noexcept { return handle_ >= 0; }
+
+std::int32_t ReadOnlyFile::Open(const std::filesystem::path& path)
+{
+    // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
+    int fd;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno == ENOENT ? CodeForMissing(path) : CodeForErrno(errno);
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        return S_ISREG(info.st_mode) ? CodeForErrno(error) : AccessDenied;
+    }
+
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    int locked;
+    do
+        locked = ::fcntl(fd, F_OFD_SETLK, &lock);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0 && (errno == EAGAIN || errno == EACCES)) {
+        ::close(fd);
+        return SharingViolation;
+    }
+    // Any other locking failure means the file system keeps no such locks (ENOLCK on some
+    // network mounts): there is then nobody to share with, and the file is read unlocked.
+    handle_ = fd;
+    return 0;
+}
+
+std::int32_t ReadOnlyFile::Read(void* buffer, std::size_t size, std::size_t& got)
+{
+    got = 0;
+    ssize_t n;
+    do
+        n = ::read(int(handle_), buffer, size);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return CodeForErrno(errno);
+    got = std::size_t(n);
+    return 0;
+}
+
+std::int32_t ReadOnlyFile::Close()
+{
+    const int fd = int(handle_);
+    handle_ = -1;
+    // Linux releases the descriptor even when close() reports EINTR, and nothing was written
+    // through it, so that case is no failure and must not be retried.
+    if (::close(fd) != 0 && errno != EINTR)
+        return CodeForErrno(errno);
+    return 0;
+}
+
+} // namespace lexorin::platform

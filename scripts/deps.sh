@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the given groups need, when any is missing.
+#   scripts/deps.sh build gui dict e2e ...
+# Groups: build (compilers, CMake, GoogleTest, Google Benchmark), gui (Qt 6 Widgets, fonts),
+#         dict (WordNet and GCIDE sources, zlib), e2e (Xvfb, xdotool, xclip),
+#         robust (Clang sanitizer and fuzzer runtime), windows (mingw-w64, wine)
+set -euo pipefail
+
+declare -A group=(
+  [build]="cmake ninja-build g++ clang pkg-config libgtest-dev googletest libbenchmark-dev"
+  [gui]="qt6-base-dev libgl-dev fonts-crosextra-caladea fonts-crosextra-carlito fonts-dejavu-core"
+  [dict]="wordnet-base dict-gcide zlib1g-dev"
+  [e2e]="xvfb xauth xdotool xclip x11-utils"
+  [robust]="clang libclang-rt-14-dev"
+  [windows]="mingw-w64 wine wine64"
+)
+
+wanted=()
+for name in "$@"; do
+  [[ -n "${group[$name]+x}" ]] || { echo "deps.sh: unknown group '$name'" >&2; exit 2; }
+  for pkg in ${group[$name]}; do
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || wanted+=("$pkg")
+  done
+done
+
+if ((${#wanted[@]})); then
+  echo "Installing: ${wanted[*]}"
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${wanted[@]}"
+fi
