@@ -1,0 +1,409 @@
+#include "DataFileReader.h"
+#include "Dictionary.h"
+#include "FakeSource.h"
+#include "IOError.h"
+#include "TempDir.h"
+#include "Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace std::string_literals;
+using lexorin::DataFileReader;
+using lexorin::DictionaryCapacity;
+using lexorin::DictionaryTable;
+using lexorin::EInOutError;
+using lexorin::testing::FakeSource;
+using lexorin::testing::TempDir;
+
+namespace {
+
+// ---- Line rules -------------------------------------------------------------------------------
+
+std::vector<std::string> Lines(const std::string& bytes, std::size_t chunk)
+{
+    FakeSource source(bytes, chunk);
+    DataFileReader reader(source);
+    std::vector<std::string> lines;
+    while (!reader.AtEndOfContent())
+        lines.emplace_back(reader.ReadLine());
+    return lines;
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class LineRules : public ::testing::TestWithParam<std::tuple<LineCase, std::size_t>> {};
+
+TEST_P(LineRules, CutBytesIntoLines)
+{
+    const auto& [c, chunk] = GetParam();
+    EXPECT_EQ(Lines(c.bytes, chunk), c.lines);
+}
+
+const LineCase lineCases[] = {
+    {"Empty", "", {}},
+    {"NoLineEnd", "a", {"a"}},
+    {"FinalLineEndMakesNoLine", "a\n", {"a"}},
+    {"OnlyLineEnd", "\n", {""}},
+    {"EmptyLines", "\n\n", {"", ""}},
+    {"CrLf", "a\r\nb\r\n", {"a", "b"}},
+    {"LoneCrJoinsItsNeighbours", "ap\rple\n", {"apple"}},
+    {"CrOnlyAfterLastLfIsOneMoreLine", "a\n\r\r", {"a", ""}},
+    {"OnlyCr", "\r\r\r", {""}},
+    {"SubEndsContent", "a\n\x1A" "b\n", {"a"}},
+    {"SubAtStart", "\x1A" "a\n", {}},
+    {"SubInsideLineEndsItThere", "ab\x1A" "cd\nef\n", {"ab"}},
+    {"SubAfterCr", "a\r\x1A", {"a"}},
+    {"NulIsContent", "a\0b\n"s, {"a\0b"s}},
+    {"HighBytesAreContent", "\xFF\xFE\n", {"\xFF\xFE"}},
+};
+
+// Chunk sizes of 1, 2 and 3 put a buffer boundary at every position of the short cases.
+INSTANTIATE_TEST_SUITE_P(Cases, LineRules,
+                         ::testing::Combine(::testing::ValuesIn(lineCases), ::testing::Values(1, 2, 3, 1 << 20)),
+                         [](const auto& tp) {
+                             return std::string(std::get<0>(tp.param).name) + "_chunk" +
+                                    std::to_string(std::get<1>(tp.param));
+                         });
+
+TEST(LineRules, LineLongerThanTheBufferIsReadWhole)
+{
+    const std::string longLine(DataFileReader::BufferSize * 2 + 17, 'x');
+    EXPECT_EQ(Lines(longLine + "\r\nb", DataFileReader::BufferSize),
+              (std::vector<std::string>{longLine, "b"}));
+}
+
+// ---- Entries ----------------------------------------------------------------------------------
+
+struct Entry {
+    std::int32_t slot;
+    std::u16string word, wordClass, definition;
+    bool operator==(const Entry&) const = default;
+};
+
+void PrintTo(const Entry& e, std::ostream* os)
+{
+    *os << e.slot << ": " << lexorin::EncodeUtf8(e.word) << " | " << lexorin::EncodeUtf8(e.wordClass) << " | "
+        << lexorin::EncodeUtf8(e.definition);
+}
+
+// The slots that hold anything, after checking that the columns keep one full length.
+std::vector<Entry> Entries(const DictionaryTable& table)
+{
+    EXPECT_EQ(table.Words.Length(), DictionaryCapacity);
+    EXPECT_EQ(table.WordClasses.Length(), DictionaryCapacity);
+    EXPECT_EQ(table.Definitions.Length(), DictionaryCapacity);
+    std::vector<Entry> entries;
+    for (std::int32_t k = 0; k < table.Words.Length(); ++k) {
+        if (!table.Words[k].empty() || !table.WordClasses[k].empty() || !table.Definitions[k].empty())
+            entries.push_back({k, std::u16string(table.Words[k]), std::u16string(table.WordClasses[k]),
+                               std::u16string(table.Definitions[k])});
+    }
+    return entries;
+}
+
+std::vector<Entry> LoadBytes(const std::string& bytes)
+{
+    TempDir dir;
+    DictionaryTable table;
+    lexorin::LoadDictionaryFile(dir.Write("en.dat", bytes), table);
+    return Entries(table);
+}
+
+struct EntryCase {
+    const char* name;
+    std::string bytes;
+    std::vector<Entry> entries;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryRules : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryRules, FillTheSlotOfTheirLine)
+{
+    EXPECT_EQ(LoadBytes(GetParam().bytes), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntryRules,
+    ::testing::Values(
+        EntryCase{"Empty", "", {}},
+        EntryCase{"FirstLine", "apple\tNoun\ta fruit\n", {{0, u"apple", u"Noun", u"a fruit"}}},
+        EntryCase{"CrLfGivesTheSameTable", "apple\tNoun\ta fruit\r\n", {{0, u"apple", u"Noun", u"a fruit"}}},
+        EntryCase{"CrInsideHeadword", "ap\rple\tNoun\tx", {{0, u"apple", u"Noun", u"x"}}},
+        EntryCase{"EmptyLineTakesASlot", "a\tN\t1\n\nb\tN\t2\n", {{0, u"a", u"N", u"1"}, {2, u"b", u"N", u"2"}}},
+        EntryCase{"WrongTabCountsTakeSlots", "none\none\tTab\nthree\tt\ta\tbs\nw\tN\td\n", {{3, u"w", u"N", u"d"}}},
+        EntryCase{"EmptyHeadword", "\tNoun\tdef", {{0, u"", u"Noun", u"def"}}},
+        EntryCase{"EmptyClassAndDefinition", "a\t\t", {{0, u"a", u"", u""}}},
+        EntryCase{"BlanksKept", " a \t Noun \t d ", {{0, u" a ", u" Noun ", u" d "}}},
+        EntryCase{"ByteOrderMarkIsContent", "\xEF\xBB\xBF" "a\tN\td\n", {{0, u"\xFEFF" u"a", u"N", u"d"}}},
+        EntryCase{"SubAtLineStartEndsLoading", "a\tN\td\n\x1A" "b\tN\td\n", {{0, u"a", u"N", u"d"}}},
+        EntryCase{"SubInsideLineEndsItThere", "a\tN\td\x1A" "more\nb\tN\te\n", {{0, u"a", u"N", u"d"}}},
+        EntryCase{"SubCutsLineToOneTab", "a\tN\x1A\td\n", {}},
+        EntryCase{"InvalidByteInDefinition", "a\tN\tx\xFFy\n", {{0, u"a", u"N", u"x\xFFFDy"}}},
+        EntryCase{"FourByteCharacterIsASurrogatePair", "\xF0\x9F\x98\x80\tN\td", {{0, u"\U0001F600", u"N", u"d"}}},
+        EntryCase{"NulInField", "a\0b\tN\td"s, {{0, u"a\0b"s, u"N", u"d"}}},
+        EntryCase{"DuplicatesKeepFileOrder", "w\tN\t1\nw\tN\t1\n", {{0, u"w", u"N", u"1"}, {1, u"w", u"N", u"1"}}}),
+    [](const auto& tp) { return tp.param.name; });
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+class Utf8Decoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Utf8Decoding, OneReplacementPerMaximalIllFormedSubsequence)
+{
+    EXPECT_EQ(lexorin::DecodeUtf8(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8Decoding,
+    ::testing::Values(
+        DecodeCase{"Ascii", "plain", u"plain"},
+        DecodeCase{"TwoThreeFourBytes", "\xC3\xA9\xE2\x80\x93\xF0\x9F\x98\x80", u"\xE9\x2013\U0001F600"},
+        DecodeCase{"LoneContinuationBytes", "a\x80\xBF" "b", u"a\xFFFD\xFFFD" u"b"},
+        DecodeCase{"TruncatedAtEnd", "a\xE2\x80", u"a\xFFFD"},
+        DecodeCase{"TruncatedBeforeTab", "\xF0\x9F\x98\t", u"\xFFFD\t"},
+        DecodeCase{"OverlongTwoByte", "\xC0\xAF", u"\xFFFD\xFFFD"},
+        DecodeCase{"OverlongThreeByte", "\xE0\x80\xAF", u"\xFFFD\xFFFD\xFFFD"},
+        DecodeCase{"EncodedSurrogate", "\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},
+        DecodeCase{"AboveMaximum", "\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},
+        DecodeCase{"F5ToFF", "\xF5\xFE\xFF", u"\xFFFD\xFFFD\xFFFD"},
+        DecodeCase{"BrokenSequenceRestartsAtTheBreakingByte", "\xE2\x80" "a\xE2\xC3\xA9", u"\xFFFD" u"a\xFFFD\xE9"},
+        DecodeCase{"LargestCharacter", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"}),
+    [](const auto& tp) { return tp.param.name; });
+
+TEST(Loader, LongLineDecodesAMultiByteCharacterAtEveryPosition)
+{
+    for (std::size_t at = 0; at < 40; ++at) {
+        std::string definition(5000, 'x');
+        definition.insert(at * 97, "\xE2\x82\xAC"); // U+20AC
+        const auto entries = LoadBytes("w\tNoun\t" + definition + "\n");
+        ASSERT_EQ(entries.size(), 1u);
+        const std::u16string expected =
+            std::u16string(at * 97, u'x') + u"\x20AC" + std::u16string(5000 - at * 97, u'x');
+        ASSERT_EQ(entries[0].definition, expected) << "at byte " << at * 97;
+    }
+}
+
+// ---- Capacity ---------------------------------------------------------------------------------
+
+std::string NumberedLines(std::int32_t count)
+{
+    std::string bytes;
+    for (std::int32_t i = 0; i < count; ++i)
+        bytes += "w" + std::to_string(i) + "\tNoun\td\n";
+    return bytes;
+}
+
+TEST(Loader, FileOfExactlyCapacityLinesFillsTheLastSlot)
+{
+    TempDir dir;
+    DictionaryTable table;
+    lexorin::LoadDictionaryFile(dir.Write("en.dat", NumberedLines(DictionaryCapacity)), table);
+    EXPECT_EQ(table.Words[DictionaryCapacity - 1], u"w383734");
+}
+
+TEST(Loader, MoreLinesThanCapacityAreReportedAndTheFirstOnesKept)
+{
+    TempDir dir;
+    DictionaryTable table;
+    const auto path = dir.Write("en.dat", NumberedLines(DictionaryCapacity) + "over\tNoun\td\n");
+    EXPECT_THROW(lexorin::LoadDictionaryFile(path, table), lexorin::ETooManyLines);
+    EXPECT_EQ(table.Words.Length(), DictionaryCapacity);
+    EXPECT_EQ(table.Definitions.Length(), DictionaryCapacity);
+    EXPECT_EQ(table.Words[DictionaryCapacity - 1], u"w383734");
+}
+
+// ---- Failures ---------------------------------------------------------------------------------
+
+TEST(MakeIOError, TableMessagesAndNumberedFallback)
+{
+    const std::pair<std::int32_t, std::u16string> rows[] = {
+        {2, u"File not found"},       {3, u"Path not found"},  {4, u"Too many open files"},
+        {5, u"File access denied"},   {100, u"Read beyond end of file"}, {101, u"Disk full"},
+        {106, u"Invalid numeric input"}, {32, u"I/O error 32"}, {0, u"I/O error 0"},
+        {-7, u"I/O error -7"},        {1117, u"I/O error 1117"},
+    };
+    for (const auto& [code, message] : rows) {
+        const EInOutError error = lexorin::MakeIOError(code);
+        EXPECT_EQ(error.Message(), message) << code;
+        EXPECT_EQ(error.ErrorCode, code);
+    }
+}
+
+// Runs the load and returns the error, failing the test when none is raised.
+EInOutError LoadFailure(const std::filesystem::path& path, DictionaryTable& table)
+{
+    try {
+        lexorin::LoadDictionaryFile(path, table);
+    } catch (const EInOutError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no EInOutError for " << path;
+    return EInOutError(u"", 0);
+}
+
+TEST(Loader, OpenFailuresLeaveEveryEmptySlot)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "directory.dat");
+    ::mkfifo((dir.Path() / "fifo.dat").c_str(), 0600);
+    const std::tuple<const char*, std::filesystem::path, std::int32_t, std::u16string> cases[] = {
+        {"missing file", dir.Path() / "en.dat", 2, u"File not found"},
+        {"missing directory", dir.Path() / "no" / "en.dat", 3, u"Path not found"},
+        {"directory", dir.Path() / "directory.dat", 5, u"File access denied"},
+        // A FIFO would block a plain open for reading until a writer came.
+        {"fifo", dir.Path() / "fifo.dat", 5, u"File access denied"},
+    };
+    for (const auto& [name, path, code, message] : cases) {
+        DictionaryTable table;
+        const EInOutError error = LoadFailure(path, table);
+        EXPECT_EQ(error.ErrorCode, code) << name;
+        EXPECT_EQ(error.Message(), message) << name;
+        EXPECT_TRUE(Entries(table).empty()) << name;
+    }
+}
+
+TEST(Loader, UnreadableFileIsAccessDenied)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    const auto path = dir.Write("en.dat", "a\tN\td\n");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    DictionaryTable table;
+    EXPECT_EQ(LoadFailure(path, table).ErrorCode, 5);
+}
+
+TEST(Loader, WriteLockOfAnotherProcessIsASharingViolation)
+{
+    TempDir dir;
+    const auto path = dir.Write("en.dat", "a\tN\td\n");
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // The writer: open for writing, take a write lock, hold it until told to go.
+        const int fd = ::open(path.c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0) ? 'y' : 'n';
+        [[maybe_unused]] auto written = ::write(ready[1], &ok, 1);
+        char go;
+        [[maybe_unused]] auto got = ::read(release[0], &go, 1);
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+
+    DictionaryTable table;
+    const EInOutError error = LoadFailure(path, table);
+    EXPECT_EQ(error.ErrorCode, 32);
+    EXPECT_EQ(error.Message(), u"I/O error 32");
+    EXPECT_TRUE(Entries(table).empty());
+
+    ASSERT_EQ(::write(release[1], "g", 1), 1);
+    ::waitpid(writer, nullptr, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+
+    // Once the writer is gone the file loads.
+    lexorin::LoadDictionaryFile(path, table);
+    EXPECT_EQ(Entries(table).size(), 1u);
+}
+
+DictionaryTable FullSizeTable()
+{
+    DictionaryTable table;
+    table.Words.ResetEmpty(DictionaryCapacity);
+    table.WordClasses.ResetEmpty(DictionaryCapacity);
+    table.Definitions.ResetEmpty(DictionaryCapacity);
+    return table;
+}
+
+TEST(Loader, ReadFailureKeepsCompleteLinesDropsThePartOneAndCloses)
+{
+    const std::string bytes = "a\tN\t1\nb\tN\t2\nc\tN\t3\n";
+    // After 9 bytes the failure cuts line "b" short; after 12 it meets the end test that
+    // follows line "b".
+    const std::pair<std::size_t, std::vector<Entry>> cases[] = {
+        {9, {{0, u"a", u"N", u"1"}}},
+        {12, {{0, u"a", u"N", u"1"}, {1, u"b", u"N", u"2"}}},
+    };
+    for (const auto& [failAfter, entries] : cases) {
+        FakeSource source(bytes, 1);
+        source.FailReadAfter(failAfter, 23);
+        DictionaryTable table = FullSizeTable();
+        try {
+            lexorin::ReadDictionary(source, table);
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.ErrorCode, 23);
+            EXPECT_EQ(error.Message(), u"I/O error 23");
+        }
+        EXPECT_EQ(source.closes, 1);
+        EXPECT_EQ(Entries(table), entries) << "failing after " << failAfter;
+    }
+}
+
+TEST(Loader, CloseFailureIsReportedWithTheTableComplete)
+{
+    FakeSource source("a\tN\t1\nb\tN\t2", 4);
+    source.FailClose(1117);
+    DictionaryTable table = FullSizeTable();
+    try {
+        lexorin::ReadDictionary(source, table);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode, 1117);
+    }
+    EXPECT_EQ(Entries(table).size(), 2u);
+}
+
+TEST(Loader, ReadFailureWinsOverAFailingClose)
+{
+    FakeSource source("a\tN\t1\nb", 3);
+    source.FailReadAfter(7, 23);
+    source.FailClose(1117);
+    DictionaryTable table = FullSizeTable();
+    try {
+        lexorin::ReadDictionary(source, table);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode, 23);
+    }
+    EXPECT_EQ(source.closes, 1);
+}
+
+TEST(Loader, DataFileLiesBesideTheExecutable)
+{
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(lexorin::DictionaryPath(), exe.parent_path() / "en.dat");
+}
+
+} // namespace
