@@ -287,13 +287,30 @@ TEST(Loader, OpenFailuresLeaveEveryEmptySlot)
 
 TEST(Loader, UnreadableFileIsAccessDenied)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     TempDir dir;
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     const auto path = dir.Write("en.dat", "a\tN\td\n");
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    DictionaryTable table;
-    EXPECT_EQ(LoadFailure(path, table).ErrorCode, 5);
+    // Root reads every file, so the load runs in a child that has given up root's rights.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(77);
+        DictionaryTable table;
+        try {
+            lexorin::LoadDictionaryFile(path, table);
+        } catch (const EInOutError& error) {
+            ::_exit(error.ErrorCode == 5 && error.Message() == u"File access denied" ? 0 : 1);
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "cannot give up root's rights here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another error, 2: no error";
 }
 
 TEST(Loader, WriteLockOfAnotherProcessIsASharingViolation)
