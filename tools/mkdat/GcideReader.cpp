@@ -15,7 +15,6 @@ namespace {
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 bool IsLower(char c) noexcept { return c >= 'a' && c <= 'z'; }
 bool IsUpper(char c) noexcept { return c >= 'A' && c <= 'Z'; }
-bool IsLetter(char c) noexcept { return IsLower(c) || IsUpper(c); }
 
 void SkipSpaces(std::string_view text, std::size_t& i)
 {
@@ -142,13 +141,23 @@ std::optional<Header> ReadHeader(std::string_view entry)
     for (;;) {
         std::size_t k = i;
         bool joined = false; // "pron. &" goes on, if need be on the next line
+        SkipSpaces(entry, k);
+        if (!header.PartOfSpeech.empty() && k < entry.size() && entry[k] == '\n') {
+            std::size_t next = k + 1;
+            SkipSpaces(entry, next);
+            const std::string_view rest = entry.substr(next);
+            if (rest.starts_with("& ") || rest.starts_with("and ") || rest.starts_with("or "))
+                k = next; // "prep.\n   and adv."
+        }
         while (k < entry.size() && (entry[k] == ' ' || entry[k] == ',' || entry[k] == '&')) {
             joined = joined || entry[k] != ' ';
             ++k;
         }
-        if (entry.substr(k).starts_with("or ")) {
-            k += 3;
-            joined = true;
+        for (const std::string_view joiner : {"or ", "and "}) {
+            if (entry.substr(k).starts_with(joiner)) {
+                k += joiner.size();
+                joined = true;
+            }
         }
         SkipSpaces(entry, k);
         if (joined && k < entry.size() && entry[k] == '\n') {
@@ -156,7 +165,7 @@ std::optional<Header> ReadHeader(std::string_view entry)
             SkipSpaces(entry, k);
         }
         std::size_t end = k;
-        while (end < entry.size() && IsLetter(entry[end]))
+        while (end < entry.size() && IsLower(entry[end])) // lower case: "Above." is a definition
             ++end;
         if (end == k || end >= entry.size() || entry[end] != '.')
             break;
