@@ -490,33 +490,68 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, MkdatGcideEntry,
     ::testing::Values(
         // Parts of speech and the class they map onto
-        EntryCase{"ConjunctionAfterAdverb", "Also \\Al\"so\\, adv. & conj. [AS. eallsw[=a].]\n   In like manner.\n   [1913 Webster]\n",
+        EntryCase{"ConjunctionAfterAdverb",
+                  "Also \\Al\"so\\, adv. & conj. [AS. eallsw[=a].]\n"
+                  "   In like manner.\n"
+                  "   [1913 Webster]\n",
                   {"also|Conjunction|In like manner."}},
-        EntryCase{"IndefinitePronoun", "One \\One\\ (w[u^]n), indef. pron.\n   Any person, indefinitely.\n   [1913 Webster]\n",
+        EntryCase{"IndefinitePronoun",
+                  "One \\One\\ (w[u^]n), indef. pron.\n"
+                  "   Any person, indefinitely.\n"
+                  "   [1913 Webster]\n",
                   {"one|Pronoun|Any person, indefinitely."}},
-        EntryCase{"NounAbbreviation", "cod \\c.o.d.\\ n. abbr. (Commerce)\n   an abbreviation of {collect on delivery}.\n   [PJC]\n",
+        EntryCase{"NounAbbreviation",
+                  "cod \\c.o.d.\\ n. abbr. (Commerce)\n"
+                  "   an abbreviation of {collect on delivery}.\n"
+                  "   [PJC]\n",
                   {"c.o.d.|Abbreviation|an abbreviation of collect on delivery."}},
-        EntryCase{"AbbreviationLabel", "lcm \\lcm\\ n.\n   the least common multiple. [abbr.]\n",
+        EntryCase{"AbbreviationLabel",
+                  "lcm \\lcm\\ n.\n"
+                  "   the least common multiple. [abbr.]\n",
                   {"lcm|Abbreviation|the least common multiple. [abbr.]"}},
-        EntryCase{"EtymologyIsNoAbbreviation", "Bate \\Bate\\, n. [Prob. abbrev. from debate.]\n   Strife. [Obs.]\n   [1913 Webster]\n", {}},
-        EntryCase{"OrdinalInDigits", "10th \\10th\\ adj.\n   1. coming next after the ninth in a series\n\n   Syn: tenth\n        [WordNet 1.5]\n",
+        EntryCase{"EtymologyIsNoAbbreviation",
+                  "Bate \\Bate\\, n. [Prob. abbrev. from debate.]\n"
+                  "   Strife. [Obs.]\n"
+                  "   [1913 Webster]\n",
+                  {}},
+        EntryCase{"OrdinalInDigits",
+                  "10th \\10th\\ adj.\n"
+                  "   1. coming next after the ninth in a series\n"
+                  "\n"
+                  "   Syn: tenth\n"
+                  "        [WordNet 1.5]\n",
                   {"10th|Numeral|coming next after the ninth in a series"}},
         EntryCase{"NumberWordIsAnAdjective", "Ten \\Ten\\, a.\n   One more than nine.\n   [1913 Webster]\n", {}},
         EntryCase{"Noun", "Apple \\Ap\"ple\\, n.\n   The fruit.\n   [1913 Webster]\n", {}},
         EntryCase{"NoHeadword", "00-database-url\n   ftp://ftp.gnu.org/gnu/gcide\n", {}},
         // Headers that wrap
         EntryCase{"PartOfSpeechOnTheNextLine",
-                  "Whichever \\Which*ev\"er\\, Whichsoever \\Which`so*ev\"er\\, pron. &\n   a.\n   Whether one or another.\n   [1913 Webster]\n",
+                  "Whichever \\Which*ev\"er\\, Whichsoever \\Which`so*ev\"er\\, pron. &\n"
+                  "   a.\n"
+                  "   Whether one or another.\n"
+                  "   [1913 Webster]\n",
                   {"whichever|Pronoun|Whether one or another.", "whichsoever|Pronoun|Whether one or another."}},
-        EntryCase{"JoinerOnTheNextLine", "Aboon \\A*boon\"\\, prep.\n   and adv. Above. [Scot. & Prov. Eng.]\n",
+        EntryCase{"JoinerOnTheNextLine",
+                  "Aboon \\A*boon\"\\, prep.\n"
+                  "   and adv. Above. [Scot. & Prov. Eng.]\n",
                   {"aboon|Preposition|Above. [Scot. & Prov. Eng.]"}},
         EntryCase{"GrammarNoteAfterSemicolon",
-                  "We \\We\\ (w[=e]), pron.; pl. of I. [Poss. {Our} (our) or {Ours}\n   (ourz).] [AS. w[=e]; akin to OS.\n   w[imac].]\n   The plural nominative case of the pronoun of the first person.\n   [1913 Webster]\n",
+                  "We \\We\\ (w[=e]), pron.; pl. of I. [Poss. {Our} (our) or {Ours}\n"
+                  "   (ourz).] [AS. w[=e]; akin to OS.\n"
+                  "   w[imac].]\n"
+                  "   The plural nominative case of the pronoun of the first person.\n"
+                  "   [1913 Webster]\n",
                   {"we|Pronoun|The plural nominative case of the pronoun of the first person."}},
         // Headword case
-        EntryCase{"ApostropheBeforeCapital", "'Neath \\'Neath\\, prep.\n   Beneath. [Poetic]\n   [1913 Webster]\n",
+        EntryCase{"ApostropheBeforeCapital",
+                  "'Neath \\'Neath\\, prep.\n"
+                  "   Beneath. [Poetic]\n"
+                  "   [1913 Webster]\n",
                   {"'neath|Preposition|Beneath. [Poetic]"}},
-        EntryCase{"CapitalO", "O \\O\\, interj.\n   An exclamation used in calling or directly addressing a person.\n   [1913 Webster]\n",
+        EntryCase{"CapitalO",
+                  "O \\O\\, interj.\n"
+                  "   An exclamation used in calling or directly addressing a person.\n"
+                  "   [1913 Webster]\n",
                   {"O|Interjection|An exclamation used in calling or directly addressing a person."}},
         // Bodies
         EntryCase{"SubSensesAfterQuotations",
@@ -541,10 +576,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"what|Pronoun|As an exclamatory word: (a) Used absolutely; -- often with a question following. "
                    "\"What welcome be thou.\" --Chaucer. (b) Used adjectively; as, what folly!",
                    "what|Pronoun|As a relative pronoun."}},
-        EntryCase{"StrayWordAfterCitation", "Scat \\Scat\\ (sk[a^]t), interj.\n   Go away; begone.\n   [1913 Webster] Scat\n",
+        EntryCase{"StrayWordAfterCitation",
+                  "Scat \\Scat\\ (sk[a^]t), interj.\n"
+                  "   Go away; begone.\n"
+                  "   [1913 Webster] Scat\n",
                   {"scat|Interjection|Go away; begone."}},
         EntryCase{"BracketAcrossLines",
-                  "Tilly-vally \\Til\"ly-val`ly\\, interj., adv., or a.\n   Contempt. [Written also {tille-vally},\n   {tilly-fally}.] --Shak.\n   [1913 Webster]\n",
+                  "Tilly-vally \\Til\"ly-val`ly\\, interj., adv., or a.\n"
+                  "   Contempt. [Written also {tille-vally},\n"
+                  "   {tilly-fally}.] --Shak.\n"
+                  "   [1913 Webster]\n",
                   {"tilly-vally|Interjection|Contempt. [Written also tille-vally, tilly-fally.] --Shak."}}),
     [](const ::testing::TestParamInfo<EntryCase>& row) { return std::string(row.param.Name); });
 
@@ -561,8 +602,10 @@ TEST_F(MkdatTest, GcideClosedClassesInDictionaryOrder)
         "he|Pronoun|Any one; the man or person; -- used indefinitely.",
         "I|Pronoun|The nominative case of the pronoun of the first person.",
         "of|Preposition|Denoting that from which anything proceeds; as, he is of a race of kings.",
-        "oh|Interjection|An exclamation expressing various emotions, according to the tone and manner. See the Note under O.",
-        "10|Numeral|denoting a quantity consisting of one more than nine; -- representing the number ten as Arabic numerals",
+        "oh|Interjection|An exclamation expressing various emotions, according to the tone and manner. "
+        "See the Note under O.",
+        "10|Numeral|denoting a quantity consisting of one more than nine; -- representing the number ten as "
+        "Arabic numerals",
         "tho|Conjunction|Notwithstanding; however; as a caf\u00E9 pre\u00EBminent at 72\u00B0.",
         "though|Conjunction|Notwithstanding; however; as a caf\u00E9 pre\u00EBminent at 72\u00B0.",
     };
@@ -635,23 +678,25 @@ TEST_F(MkdatTest, OutputLoadsAndAnswersTheUsualLookUps)
 
     DictionaryTable table;
     LoadDictionaryFile(Output(), table);
-    EXPECT_EQ(LookUp(table, u"apple"), (std::vector<std::string>{"Noun: fruit with red or yellow or green skin",
-                                                                 "Noun: native Eurasian tree widely cultivated"}));
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(LookUp(table, u"apple"), (Lines{"Noun: fruit with red or yellow or green skin",
+                                              "Noun: native Eurasian tree widely cultivated"}));
     EXPECT_EQ(LookUp(table, u"run"),
-              (std::vector<std::string>{"Verb: move fast by using one's feet; \"Don't run--you'll be out of breath\"",
-                                        "Verb: flee; take to one's heels", "Noun: a score in baseball made by a runner"}));
-    EXPECT_EQ(LookUp(table, u"of"), (std::vector<std::string>{
-                                        "Preposition: Denoting that from which anything proceeds; as, he is of a race of kings."}));
+              (Lines{"Verb: move fast by using one's feet; \"Don't run--you'll be out of breath\"",
+                     "Verb: flee; take to one's heels",
+                     "Noun: a score in baseball made by a runner"}));
+    EXPECT_EQ(LookUp(table, u"of"),
+              (Lines{"Preposition: Denoting that from which anything proceeds; as, he is of a race of kings."}));
     EXPECT_EQ(LookUp(table, u"and"),
-              (std::vector<std::string>{"Conjunction: A particle which expresses the relation of connection or addition.",
-                                        "Conjunction: In order to; -- used instead of the infinitival to."}));
-    EXPECT_EQ(LookUp(table, u"he"), (std::vector<std::string>{"Pronoun: The man or male being previously designated.",
-                                                              "Pronoun: Any one; the man or person; -- used indefinitely.",
-                                                              "Noun: the 5th letter of the Hebrew alphabet"}));
-    const std::string oh = "Interjection: An exclamation expressing various emotions, according to the tone and manner. "
-                           "See the Note under O.";
-    EXPECT_EQ(LookUp(table, u"oh"), (std::vector<std::string>{oh}));
-    EXPECT_EQ(LookUp(table, u"oh", false), (std::vector<std::string>{oh, "Noun: a midwestern state"}));
+              (Lines{"Conjunction: A particle which expresses the relation of connection or addition.",
+                     "Conjunction: In order to; -- used instead of the infinitival to."}));
+    EXPECT_EQ(LookUp(table, u"he"), (Lines{"Pronoun: The man or male being previously designated.",
+                                           "Pronoun: Any one; the man or person; -- used indefinitely.",
+                                           "Noun: the 5th letter of the Hebrew alphabet"}));
+    const std::string oh = "Interjection: An exclamation expressing various emotions, according to the tone and "
+                           "manner. See the Note under O.";
+    EXPECT_EQ(LookUp(table, u"oh"), (Lines{oh}));
+    EXPECT_EQ(LookUp(table, u"oh", false), (Lines{oh, "Noun: a midwestern state"}));
     EXPECT_EQ(LookUp(table, u"Apple"), std::vector<std::string>{}); // GCIDE's nouns are left to WordNet
 }
 

@@ -67,7 +67,8 @@ std::size_t EndOfBracketedLine(std::string_view text, std::size_t i)
             std::size_t last = j;
             while (last > i && text[last - 1] == ' ')
                 --last;
-            const bool sentenceEnds = last > i && (text[last - 1] == '.' || text[last - 1] == ']' || text[last - 1] == ')');
+            const bool sentenceEnds =
+                last > i && (text[last - 1] == '.' || text[last - 1] == ']' || text[last - 1] == ')');
             if ((depth == 0 && sentenceEnds) || k >= text.size() || text[k] == '\n')
                 return j;
         }
@@ -98,7 +99,15 @@ bool ReadHeadword(std::string_view text, std::size_t& i, std::string& spelling)
     return !spelling.empty();
 }
 
-bool IsCitationLine(std::string_view text);
+// "[1913 Webster]" at the start of a line ends a paragraph. Some are never closed, and a few
+// are followed by a stray word of the next entry ("[1913 Webster] Leastways").
+bool IsCitationLine(std::string_view text)
+{
+    if (!text.starts_with('['))
+        return false;
+    const std::size_t close = text.find(']');
+    return IsCitation(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+}
 
 std::string_view LineAt(std::string_view text, std::size_t start)
 {
@@ -194,7 +203,8 @@ std::optional<Header> ReadHeader(std::string_view entry)
         }
         if (k >= entry.size())
             break;
-        const bool group = entry[k] == '[' ? !(lineStart && IsCitationLine(LineAt(entry, k))) : !lineStart && entry[k] == '(';
+        const bool group = entry[k] == '[' ? !(lineStart && IsCitationLine(LineAt(entry, k)))
+                                           : !lineStart && entry[k] == '(';
         if (!group || !SkipGroup(entry, k))
             break;
         i = k;
@@ -223,16 +233,6 @@ std::vector<BodyLine> BodyLines(std::string_view body)
         start = end + 1;
     }
     return lines;
-}
-
-// "[1913 Webster]" at the start of a line ends a paragraph. Some are never closed, and a few
-// are followed by a stray word of the next entry ("[1913 Webster] Leastways").
-bool IsCitationLine(std::string_view text)
-{
-    if (!text.starts_with('['))
-        return false;
-    const std::size_t close = text.find(']');
-    return IsCitation(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 // "12. Denoting ..." -> the length of "12. "; 0 for a line that starts no numbered sense.

@@ -3,9 +3,8 @@
 #include "DatWriter.h"
 #include "Dictionary.h"
 #include "GcideReader.h"
-#include "SourceFile.h"
-#include "WordNetReader.h"
 #include "LookUpCore.h"
+#include "WordNetReader.h"
 
 #include <map>
 #include <ostream>
@@ -49,11 +48,9 @@ int BuildDataFile(const MkdatOptions& options, std::ostream& out, std::ostream& 
         ReplaceFile(options.Output, FormatDataFile(arranged.Lines));
         ReportCounts(options.Output, arranged.Lines, out);
         return 0;
-    } catch (const SourceError& error) {
-        err << "lexorin-mkdat: " << error.what() << '\n';
-    } catch (const OutputError& error) {
-        err << "lexorin-mkdat: " << error.what() << '\n';
     } catch (const std::exception& error) {
+        // SourceError and OutputError name the file and the fault; anything else (memory
+        // exhausted) is reported the same way. ReplaceFile has removed its temporary by now.
         err << "lexorin-mkdat: " << error.what() << '\n';
     }
     return 1;
