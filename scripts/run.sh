@@ -7,4 +7,6 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh build gui dict
 cmake --preset default
 cmake --build --preset default
+# en.dat from WordNet and GCIDE beside the program, unless an en.dat is there already
+cmake --build --preset default --target en_dat
 exec build/default/dicttest/dicttest

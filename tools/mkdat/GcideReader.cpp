@@ -1,0 +1,454 @@
+#include "GcideReader.h"
+
+#include "GcideArchive.h"
+#include "GcideMarkup.h"
+#include "SourceFile.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace lexorin::mkdat {
+
+namespace {
+
+bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool IsLower(char c) noexcept { return c >= 'a' && c <= 'z'; }
+bool IsUpper(char c) noexcept { return c >= 'A' && c <= 'Z'; }
+
+void SkipSpaces(std::string_view text, std::size_t& i)
+{
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+}
+
+void SkipWhiteSpace(std::string_view text, std::size_t& i)
+{
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\n'))
+        ++i;
+}
+
+// Moves past a bracketed group that opens at i, nested groups of the same kind included.
+// A group never spans an empty line; one that is not closed before it is left alone.
+bool SkipGroup(std::string_view text, std::size_t& i)
+{
+    const char open = text[i];
+    const char close = open == '(' ? ')' : ']';
+    int depth = 0;
+    for (std::size_t j = i; j < text.size(); ++j) {
+        if (text[j] == open) {
+            ++depth;
+        } else if (text[j] == close && --depth == 0) {
+            i = j + 1;
+            return true;
+        } else if (text[j] == '\n') {
+            std::size_t k = j + 1;
+            SkipSpaces(text, k);
+            if (k >= text.size() || text[k] == '\n')
+                return false;
+        }
+    }
+    return false;
+}
+
+// The end of the line on which every bracket and parenthesis opened from i on is closed and
+// a sentence ends ("; but properly a / participle."), or of the last line before an empty one.
+std::size_t EndOfBracketedLine(std::string_view text, std::size_t i)
+{
+    int depth = 0;
+    for (std::size_t j = i; j < text.size(); ++j) {
+        if (text[j] == '[' || text[j] == '(') {
+            ++depth;
+        } else if ((text[j] == ']' || text[j] == ')') && depth > 0) {
+            --depth;
+        } else if (text[j] == '\n') {
+            std::size_t k = j + 1;
+            SkipSpaces(text, k);
+            std::size_t last = j;
+            while (last > i && text[last - 1] == ' ')
+                --last;
+            const bool sentenceEnds =
+                last > i && (text[last - 1] == '.' || text[last - 1] == ']' || text[last - 1] == ')');
+            if ((depth == 0 && sentenceEnds) || k >= text.size() || text[k] == '\n')
+                return j;
+        }
+    }
+    return text.size();
+}
+
+// One "Name \Spel*ling\" of the headword list, and the pronunciation in parentheses that may
+// follow it. The name is dictd's plain key; the spelling is the dictionary's own.
+bool ReadHeadword(std::string_view text, std::size_t& i, std::string& spelling)
+{
+    std::size_t j = i;
+    while (j < text.size() && text[j] != '\\') {
+        if (text[j] == '\n' || text[j] == ',' || text[j] == '(' || text[j] == '[' || text[j] == '{' ||
+            j - i > 80)
+            return false;
+        ++j;
+    }
+    const std::size_t close = j < text.size() ? text.find('\\', j + 1) : std::string_view::npos;
+    if (close == std::string_view::npos || text.substr(j + 1, close - j - 1).find('\n') != std::string_view::npos)
+        return false;
+    spelling = CleanGcideSpelling(text.substr(j + 1, close - j - 1));
+    i = close + 1;
+    std::size_t k = i;
+    SkipSpaces(text, k);
+    if (k < text.size() && text[k] == '(' && SkipGroup(text, k))
+        i = k;
+    return !spelling.empty();
+}
+
+// "[1913 Webster]" at the start of a line ends a paragraph. Some are never closed, and a few
+// are followed by a stray word of the next entry ("[1913 Webster] Leastways").
+bool IsCitationLine(std::string_view text)
+{
+    if (!text.starts_with('['))
+        return false;
+    const std::size_t close = text.find(']');
+    return IsCitation(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+}
+
+std::string_view LineAt(std::string_view text, std::size_t start)
+{
+    const std::size_t end = text.find('\n', start);
+    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+struct Header {
+    std::vector<std::string> Spellings;
+    std::vector<std::string> PartOfSpeech; // "adv.", "conj." ... in the entry's order
+    std::size_t BodyStart = 0;
+};
+
+// "Tho \Tho\, Though \Though\, conj. [AS. ...]": the headwords, the part of speech, and the
+// etymology and field labels that may follow up to the end of the line.
+std::optional<Header> ReadHeader(std::string_view entry)
+{
+    Header header;
+    std::size_t i = 0;
+    std::string spelling;
+    if (!ReadHeadword(entry, i, spelling))
+        return std::nullopt;
+    header.Spellings.push_back(spelling);
+    for (;;) {
+        std::size_t k = i;
+        SkipSpaces(entry, k);
+        if (k < entry.size() && entry[k] == ',')
+            ++k;
+        SkipWhiteSpace(entry, k);
+        for (const std::string_view joiner : {"or ", "and "}) {
+            if (entry.substr(k).starts_with(joiner))
+                k += joiner.size();
+        }
+        if (!ReadHeadword(entry, k, spelling))
+            break;
+        header.Spellings.push_back(spelling);
+        i = k;
+    }
+
+    for (;;) {
+        std::size_t k = i;
+        bool joined = false; // "pron. &" goes on, if need be on the next line
+        SkipSpaces(entry, k);
+        if (!header.PartOfSpeech.empty() && k < entry.size() && entry[k] == '\n') {
+            std::size_t next = k + 1;
+            SkipSpaces(entry, next);
+            const std::string_view rest = entry.substr(next);
+            if (rest.starts_with("& ") || rest.starts_with("and ") || rest.starts_with("or "))
+                k = next; // "prep.\n   and adv."
+        }
+        while (k < entry.size() && (entry[k] == ' ' || entry[k] == ',' || entry[k] == '&')) {
+            joined = joined || entry[k] != ' ';
+            ++k;
+        }
+        for (const std::string_view joiner : {"or ", "and "}) {
+            if (entry.substr(k).starts_with(joiner)) {
+                k += joiner.size();
+                joined = true;
+            }
+        }
+        SkipSpaces(entry, k);
+        if (joined && k < entry.size() && entry[k] == '\n') {
+            ++k;
+            SkipSpaces(entry, k);
+        }
+        std::size_t end = k;
+        while (end < entry.size() && IsLower(entry[end])) // lower case: "Above." is a definition
+            ++end;
+        if (end == k || end >= entry.size() || entry[end] != '.')
+            break;
+        header.PartOfSpeech.emplace_back(entry.substr(k, end + 1 - k));
+        i = end + 1;
+    }
+
+    // "pron.; pl. of I. [Poss. ...]": grammar notes after a semicolon run to the end of the
+    // line on which their brackets close.
+    {
+        std::size_t k = i;
+        SkipSpaces(entry, k);
+        if (k < entry.size() && entry[k] == ';')
+            i = EndOfBracketedLine(entry, k);
+    }
+    // An etymology may follow a bracket of inflections on a line of its own; a bracket that
+    // opens a line is no citation there, which would end the entry's first paragraph.
+    for (;;) {
+        std::size_t k = i;
+        SkipSpaces(entry, k);
+        bool lineStart = false;
+        if (k < entry.size() && entry[k] == '\n') {
+            ++k;
+            SkipSpaces(entry, k);
+            lineStart = true;
+        }
+        if (k >= entry.size())
+            break;
+        const bool group = entry[k] == '[' ? !(lineStart && IsCitationLine(LineAt(entry, k)))
+                                           : !lineStart && entry[k] == '(';
+        if (!group || !SkipGroup(entry, k))
+            break;
+        i = k;
+    }
+    header.BodyStart = i;
+    return header;
+}
+
+struct BodyLine {
+    std::size_t Indent = 0;
+    std::string_view Text; // without the indentation
+};
+
+std::vector<BodyLine> BodyLines(std::string_view body)
+{
+    std::vector<BodyLine> lines;
+    for (std::size_t start = 0; start <= body.size();) {
+        std::size_t end = body.find('\n', start);
+        if (end == std::string_view::npos)
+            end = body.size();
+        std::size_t text = start;
+        SkipSpaces(body, text);
+        // The rest of the header's line continues at the body's own indentation.
+        const std::size_t indent = lines.empty() ? 3 : text - start;
+        lines.push_back({indent, body.substr(text, end - text)});
+        start = end + 1;
+    }
+    return lines;
+}
+
+// "12. Denoting ..." -> the length of "12. "; 0 for a line that starts no numbered sense.
+std::size_t SenseNumberLength(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    if (i == 0 || i + 1 >= text.size() || text[i] != '.' || text[i + 1] != ' ')
+        return 0;
+    return i + 2;
+}
+
+// "(a) Used absolutely ..." -> the length of "(a) "; 0 for a line that starts no sub-sense.
+std::size_t SubSenseMarkLength(std::string_view text)
+{
+    if (text.size() < 4 || text[0] != '(' || !(IsLower(text[1]) || IsDigit(text[1])) || text[2] != ')' ||
+        text[3] != ' ')
+        return 0;
+    return 4;
+}
+
+// Layout of an entry's body: senses and notes start at the margin (column 3), a sense's text
+// and its sub-senses hang at column 6 or 7, a sub-sense's text at column 10; quotations stand
+// several columns deeper than the text they illustrate.
+constexpr std::size_t MarginIndent = 4;
+constexpr std::size_t HangingSlack = 2;
+
+// A line at the margin that opens something other than the paragraph before it.
+bool StartsOtherBlock(std::string_view text)
+{
+    return text.starts_with("Note:") || text.starts_with("Syn:") || SenseNumberLength(text) != 0;
+}
+
+// Appends to text the paragraph whose first line is lines[first], from its column
+// textColumn on: the lines that follow at that column, until a blank line, a citation, a
+// quotation or, in a numbered sense, a sub-sense or anything back at the margin. Returns the
+// line after it.
+std::size_t AppendParagraph(const std::vector<BodyLine>& lines, std::size_t first, std::string_view firstText,
+                            std::size_t textColumn, bool numbered, std::string& text)
+{
+    text.append(" ").append(firstText);
+    std::size_t j = first + 1;
+    for (; j < lines.size(); ++j) {
+        const BodyLine& line = lines[j];
+        if (line.Text.empty() || IsCitationLine(line.Text) || line.Indent > textColumn + HangingSlack)
+            break;
+        if (line.Indent <= MarginIndent && (numbered || StartsOtherBlock(line.Text)))
+            break;
+        if (numbered && SubSenseMarkLength(line.Text) != 0)
+            break;
+        text.append(" ").append(line.Text);
+    }
+    return j;
+}
+
+// A numbered sense with its sub-senses "(a)", "(b)" ..., which may stand after quotations,
+// up to the next line at the margin.
+std::string NumberedSense(const std::vector<BodyLine>& lines, std::size_t first, std::size_t numberLength)
+{
+    std::string text;
+    std::size_t j = AppendParagraph(lines, first, lines[first].Text.substr(numberLength),
+                                    lines[first].Indent + numberLength, true, text);
+    while (j < lines.size() && (lines[j].Text.empty() || lines[j].Indent > MarginIndent)) {
+        const std::size_t mark = SubSenseMarkLength(lines[j].Text);
+        if (mark != 0 && lines[j].Indent <= lines[first].Indent + numberLength + HangingSlack)
+            j = AppendParagraph(lines, j, lines[j].Text, lines[j].Indent + mark, true, text);
+        else
+            ++j;
+    }
+    return CleanGcideText(text);
+}
+
+std::vector<std::string> Definitions(std::string_view body)
+{
+    const std::vector<BodyLine> lines = BodyLines(body);
+    std::vector<std::string> senses;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        const std::size_t number = lines[j].Indent <= MarginIndent ? SenseNumberLength(lines[j].Text) : 0;
+        if (number != 0)
+            senses.push_back(NumberedSense(lines, j, number));
+    }
+    if (senses.empty()) {
+        for (std::size_t j = 0; j < lines.size(); ++j) {
+            if (lines[j].Text.empty())
+                continue;
+            if (lines[j].Indent <= MarginIndent && !StartsOtherBlock(lines[j].Text) && !IsCitationLine(lines[j].Text)) {
+                std::string text;
+                AppendParagraph(lines, j, lines[j].Text, lines[j].Indent, false, text);
+                senses.push_back(CleanGcideText(text));
+            }
+            break;
+        }
+    }
+    std::erase_if(senses, [](const std::string& s) { return s.empty(); });
+    return senses;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (IsUpper(c))
+            c = char(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// "[abbr.]", "[informal, abbrev.]": a label that marks the entry as an abbreviation, unlike
+// an etymology such as "[Prob. abbrev. from debate.]".
+bool HasAbbreviationLabel(std::string_view entry)
+{
+    for (std::size_t open = entry.find('['); open != std::string_view::npos; open = entry.find('[', open + 1)) {
+        const std::size_t close = entry.find(']', open);
+        if (close == std::string_view::npos)
+            break;
+        std::string_view content = entry.substr(open + 1, close - open - 1);
+        while (!content.empty()) {
+            const std::size_t comma = content.find(',');
+            std::string_view item = content.substr(0, comma);
+            while (!item.empty() && item.front() == ' ')
+                item.remove_prefix(1);
+            while (!item.empty() && item.back() == ' ')
+                item.remove_suffix(1);
+            if (item.find(' ') != std::string_view::npos)
+                break; // a sentence, not a list of labels
+            if (item == "abbr." || item == "abbrev." || item == "abbr" || item == "abbrev")
+                return true;
+            if (comma == std::string_view::npos)
+                break;
+            content.remove_prefix(comma + 1);
+        }
+    }
+    return false;
+}
+
+// "10", "10th", "1st": written in digits, with an ordinal ending at most.
+bool IsSpelledInDigits(std::string_view spelling)
+{
+    std::size_t i = 0;
+    while (i < spelling.size() && IsDigit(spelling[i]))
+        ++i;
+    const std::string_view ending = spelling.substr(i);
+    return i > 0 && (ending.empty() || ending == "st" || ending == "nd" || ending == "rd" || ending == "th");
+}
+
+std::optional<std::string_view> ClassOf(const Header& header, std::string_view entry)
+{
+    for (const std::string& pos : header.PartOfSpeech) {
+        const std::string lower = Lower(pos);
+        if (lower == "pron.")
+            return "Pronoun";
+        if (lower == "prep.")
+            return "Preposition";
+        if (lower == "conj.")
+            return "Conjunction";
+        if (lower == "interj.")
+            return "Interjection";
+        if (lower == "abbr." || lower == "abbrev.")
+            return "Abbreviation";
+    }
+    if (HasAbbreviationLabel(entry))
+        return "Abbreviation";
+    const bool adjective = !header.PartOfSpeech.empty() &&
+                           (header.PartOfSpeech[0] == "a." || header.PartOfSpeech[0] == "adj.");
+    if (adjective && std::all_of(header.Spellings.begin(), header.Spellings.end(), IsSpelledInDigits))
+        return "Numeral";
+    return std::nullopt;
+}
+
+// The 1913 dictionary capitalises every headword, so "And" is written as a reader types it,
+// "and", and "'Neath" as "'neath". "I" and "O" keep their capital, and so does a word whose
+// second letter is one too ("QED"); abbreviations are kept as they are spelled ("Dr.").
+std::string ReaderHeadword(const std::string& spelling, std::string_view wordClass)
+{
+    const std::size_t first = spelling.find_first_not_of('\'');
+    if (wordClass == "Abbreviation" || first == std::string::npos || !IsUpper(spelling[first]))
+        return spelling;
+    if (spelling == "I" || spelling == "O" || (first + 1 < spelling.size() && !IsLower(spelling[first + 1])))
+        return spelling;
+    std::string headword = spelling;
+    headword[first] = char(headword[first] - 'A' + 'a');
+    return headword;
+}
+
+} // namespace
+
+std::vector<DictLine> GcideEntryLines(std::string_view entry)
+{
+    const std::optional<Header> header = ReadHeader(entry);
+    if (!header)
+        return {};
+    const std::optional<std::string_view> wordClass = ClassOf(*header, entry);
+    if (!wordClass)
+        return {};
+    const std::vector<std::string> senses = Definitions(entry.substr(header->BodyStart));
+    std::vector<DictLine> lines;
+    for (const std::string& spelling : header->Spellings) {
+        const std::string headword = ReaderHeadword(spelling, *wordClass);
+        for (const std::string& sense : senses)
+            lines.push_back({headword, std::string(*wordClass), sense, Source::Gcide, 0});
+    }
+    return lines;
+}
+
+std::vector<DictLine> ReadGcide(const std::filesystem::path& dir)
+{
+    const std::string text = InflateGzipFile(dir / "gcide.dict.dz");
+    const std::vector<EntrySpan> spans = ReadDictIndex(dir / "gcide.index", text.size());
+    std::vector<DictLine> lines;
+    for (const EntrySpan& span : spans) {
+        std::vector<DictLine> entryLines =
+            GcideEntryLines(std::string_view(text).substr(std::size_t(span.Offset), std::size_t(span.Length)));
+        std::move(entryLines.begin(), entryLines.end(), std::back_inserter(lines));
+    }
+    return lines;
+}
+
+} // namespace lexorin::mkdat

@@ -1,0 +1,281 @@
+#include "WordNetReader.h"
+
+#include "SourceFile.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <unordered_map>
+
+namespace lexorin::mkdat {
+
+namespace {
+
+struct PartOfSpeech {
+    std::string_view FileSuffix;
+    char IndexPos;                  // the pos letter of index.<suffix> lines
+    std::string_view SynsetTypes;   // the ss_type letters its data lines may carry
+    std::string_view ClassName;
+};
+
+// In the order used when a lemma's classes are equally frequent.
+constexpr std::array<PartOfSpeech, 4> Parts{{
+    {"noun", 'n', "n", "Noun"},
+    {"verb", 'v', "v", "Verb"},
+    {"adj", 'a', "as", "Adjective"},
+    {"adv", 'r', "r", "Adverb"},
+}};
+
+std::vector<std::string_view> Tokens(std::string_view line)
+{
+    std::vector<std::string_view> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ')
+            ++i;
+        if (i > start)
+            tokens.push_back(line.substr(start, i - start));
+    }
+    return tokens;
+}
+
+bool ParseNumber(std::string_view token, std::uint64_t& value, int base = 10)
+{
+    const char* end = token.data() + token.size();
+    const auto result = std::from_chars(token.data(), end, value, base);
+    return !token.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+char AsciiLower(char c) noexcept { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+std::string_view WithoutPositionMarker(std::string_view word)
+{
+    for (const std::string_view marker : {"(a)", "(p)", "(ip)"}) {
+        if (word.size() > marker.size() && word.ends_with(marker))
+            return word.substr(0, word.size() - marker.size());
+    }
+    return word;
+}
+
+// The index keeps lemmas in lower case; a synset keeps each word's own case.
+bool IsSpellingOf(std::string_view word, std::string_view lemma)
+{
+    word = WithoutPositionMarker(word);
+    if (word.size() != lemma.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (AsciiLower(word[i]) != lemma[i])
+            return false;
+    }
+    return true;
+}
+
+// Every line of a WordNet file: the licence lines at the top begin with a blank.
+template <typename OnLine>
+void ForEachEntryLine(const std::string& text, OnLine onLine)
+{
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        ++lineNumber;
+        const std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line[0] != ' ')
+            onLine(line, lineNumber);
+        start = end + 1;
+    }
+}
+
+struct IndexEntry {
+    std::string Lemma;
+    std::vector<std::uint32_t> Offsets; // in sense order
+    std::size_t LineNumber = 0;
+};
+
+// lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt synset_offset...
+IndexEntry ParseIndexLine(std::string_view line, char pos, const std::filesystem::path& path,
+                          std::size_t lineNumber)
+{
+    const std::vector<std::string_view> tokens = Tokens(line);
+    const auto malformed = [&](const std::string& what) {
+        return SourceError(AtLine(path, lineNumber, "malformed index line: " + what));
+    };
+    std::uint64_t synsetCount = 0;
+    std::uint64_t pointerCount = 0;
+    if (tokens.size() < 4 || !ParseNumber(tokens[2], synsetCount) || !ParseNumber(tokens[3], pointerCount))
+        throw malformed("expected lemma, pos, synset count and pointer count");
+    if (tokens[1].size() != 1 || tokens[1][0] != pos)
+        throw malformed("part of speech '" + std::string(tokens[1]) + "' in the index of '" + pos + "'");
+    if (synsetCount == 0 || tokens.size() != 6 + pointerCount + synsetCount)
+        throw malformed("the counts do not match the number of fields");
+    IndexEntry entry{std::string(tokens[0]), {}, lineNumber};
+    for (std::size_t i = tokens.size() - synsetCount; i < tokens.size(); ++i) {
+        std::uint64_t offset = 0;
+        if (tokens[i].size() != 8 || !ParseNumber(tokens[i], offset))
+            throw malformed("synset offset '" + std::string(tokens[i]) + "'");
+        entry.Offsets.push_back(std::uint32_t(offset));
+    }
+    return entry;
+}
+
+std::vector<IndexEntry> ReadIndex(const std::filesystem::path& path, char pos)
+{
+    const std::string text = ReadWholeFile(path);
+    std::vector<IndexEntry> entries;
+    ForEachEntryLine(text, [&](std::string_view line, std::size_t lineNumber) {
+        entries.push_back(ParseIndexLine(line, pos, path, lineNumber));
+    });
+    if (entries.empty())
+        throw SourceError(path.string() + ": holds no index entries");
+    return entries;
+}
+
+struct Synset {
+    std::vector<std::string_view> Words;
+    std::string_view Gloss;
+};
+
+// The data line that starts at byte offset: offset lex_filenum ss_type w_cnt (hex)
+// [word lex_id]... p_cnt [pointer]... [frames] | gloss
+Synset ParseSynset(const std::string& data, std::uint32_t offset, const PartOfSpeech& part,
+                   const std::filesystem::path& path)
+{
+    const auto malformed = [&](const std::string& what) {
+        return SourceError(path.string() + ": synset at offset " + std::to_string(offset) + ": " + what);
+    };
+    if (offset >= data.size() || (offset > 0 && data[offset - 1] != '\n'))
+        throw malformed("no data line starts there");
+    std::size_t end = data.find('\n', offset);
+    if (end == std::string::npos)
+        end = data.size();
+    const std::string_view line(data.data() + offset, end - offset);
+    const std::size_t bar = line.find(" | ");
+    if (bar == std::string_view::npos)
+        throw malformed("the line has no gloss");
+    const std::vector<std::string_view> tokens = Tokens(line.substr(0, bar));
+    std::uint64_t lineOffset = 0;
+    std::uint64_t wordCount = 0;
+    if (tokens.size() < 5 || !ParseNumber(tokens[0], lineOffset) || lineOffset != offset)
+        throw malformed("the line there belongs to another offset");
+    if (tokens[2].size() != 1 || part.SynsetTypes.find(tokens[2][0]) == std::string_view::npos)
+        throw malformed("synset type '" + std::string(tokens[2]) + "' in data." + std::string(part.FileSuffix));
+    if (!ParseNumber(tokens[3], wordCount, 16) || wordCount == 0 || tokens.size() < 4 + 2 * wordCount + 1)
+        throw malformed("the word count does not match the words");
+    Synset synset;
+    for (std::size_t i = 0; i < wordCount; ++i)
+        synset.Words.push_back(tokens[4 + 2 * i]);
+    std::string_view gloss = line.substr(bar + 3);
+    while (!gloss.empty() && (gloss.back() == ' ' || gloss.back() == '\r'))
+        gloss.remove_suffix(1);
+    synset.Gloss = gloss;
+    return synset;
+}
+
+// How often each class of a lemma was met in WordNet's sense-tagged texts.
+struct LemmaUse {
+    std::array<std::uint64_t, Parts.size()> TagCounts{};
+    std::uint8_t Classes = 0; // bit p: the lemma has an index entry for Parts[p]
+};
+using LemmaUses = std::unordered_map<std::string, LemmaUse>;
+
+// cntlist.rev: "lemma%ss_type:lex_filenum:lex_id:head_word:head_id sense_number tag_cnt".
+// It only refines the order of a lemma's classes, so a WordNet without it still builds.
+void ReadTagCounts(const std::filesystem::path& path, LemmaUses& uses)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return;
+    const std::string text = ReadWholeFile(path);
+    ForEachEntryLine(text, [&](std::string_view line, std::size_t lineNumber) {
+        const std::vector<std::string_view> tokens = Tokens(line);
+        const std::size_t percent = tokens.empty() ? std::string_view::npos : tokens[0].find('%');
+        std::uint64_t count = 0;
+        if (tokens.size() != 3 || percent == std::string_view::npos || percent + 1 >= tokens[0].size() ||
+            !ParseNumber(tokens[2], count))
+            throw SourceError(AtLine(path, lineNumber, "malformed sense count line"));
+        // ss_type 1 noun, 2 verb, 3 adjective, 4 adverb, 5 adjective satellite
+        static constexpr std::array<int, 5> PartOfType{0, 1, 2, 3, 2};
+        const char type = tokens[0][percent + 1];
+        if (type < '1' || type > '5')
+            throw SourceError(AtLine(path, lineNumber, "malformed sense key"));
+        uses[std::string(tokens[0].substr(0, percent))].TagCounts[PartOfType[type - '1']] += count;
+    });
+}
+
+// 0 for the lemma's most used class; equally used classes keep the order of Parts.
+std::uint8_t ClassRank(const LemmaUse& use, std::size_t part)
+{
+    std::uint8_t rank = 0;
+    for (std::size_t other = 0; other < Parts.size(); ++other) {
+        if (other == part || !(use.Classes & (1u << other)))
+            continue;
+        const std::uint64_t mine = use.TagCounts[part];
+        const std::uint64_t theirs = use.TagCounts[other];
+        if (theirs > mine || (theirs == mine && other < part))
+            ++rank;
+    }
+    return rank;
+}
+
+} // namespace
+
+std::string ReaderLemma(std::string_view word)
+{
+    std::string lemma(WithoutPositionMarker(word));
+    for (char& c : lemma) {
+        if (c == '_')
+            c = ' ';
+    }
+    return lemma;
+}
+
+std::vector<DictLine> ReadWordNet(const std::filesystem::path& dir)
+{
+    std::array<std::vector<IndexEntry>, Parts.size()> indexes;
+    LemmaUses uses;
+    for (std::size_t p = 0; p < Parts.size(); ++p) {
+        indexes[p] = ReadIndex(dir / ("index." + std::string(Parts[p].FileSuffix)), Parts[p].IndexPos);
+        for (const IndexEntry& entry : indexes[p])
+            uses[entry.Lemma].Classes |= std::uint8_t(1u << p);
+    }
+    ReadTagCounts(dir / "cntlist.rev", uses);
+
+    std::vector<DictLine> lines;
+    for (std::size_t p = 0; p < Parts.size(); ++p) {
+        const PartOfSpeech& part = Parts[p];
+        const std::filesystem::path dataPath = dir / ("data." + std::string(part.FileSuffix));
+        const std::filesystem::path indexPath = dir / ("index." + std::string(part.FileSuffix));
+        const std::string data = ReadWholeFile(dataPath);
+        for (const IndexEntry& entry : indexes[p]) {
+            const std::uint8_t rank = ClassRank(uses.at(entry.Lemma), p);
+            for (const std::uint32_t offset : entry.Offsets) {
+                const Synset synset = ParseSynset(data, offset, part, dataPath);
+                // A synset may hold the lemma in more than one case ("Earth", "earth"): each
+                // spelling is a headword of its own for a case-sensitive search.
+                std::vector<std::string> spellings;
+                for (const std::string_view word : synset.Words) {
+                    if (!IsSpellingOf(word, entry.Lemma))
+                        continue;
+                    std::string headword = ReaderLemma(word);
+                    if (std::find(spellings.begin(), spellings.end(), headword) != spellings.end())
+                        continue;
+                    spellings.push_back(headword);
+                    lines.push_back({std::move(headword), std::string(part.ClassName), std::string(synset.Gloss),
+                                     Source::WordNet, rank});
+                }
+                if (spellings.empty())
+                    throw SourceError(AtLine(indexPath, entry.LineNumber,
+                                             "synset " + std::to_string(offset) + " in " + dataPath.string() +
+                                                 " has no word '" + entry.Lemma + "'"));
+            }
+        }
+    }
+    return lines;
+}
+
+} // namespace lexorin::mkdat

@@ -1,0 +1,26 @@
+// WordNet 3.0 in its own database files: index.<pos> gives every lemma its synsets in sense
+// order (the most frequent first), data.<pos> gives each synset its words and its gloss.
+#pragma once
+
+#include "DictLine.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexorin::mkdat {
+
+// One line per (lemma, synset) of index.{noun,verb,adj,adv} in dir: the lemma's spelling in
+// that synset, the class (n Noun, v Verb, a and s Adjective, r Adverb) and the gloss. Each
+// lemma's senses keep the index's order; ClassRank orders the classes of one lemma by how
+// often they are used, from the sense counts in cntlist.rev when it is there (otherwise, and
+// on a tie, noun, verb, adjective, adverb).
+// Throws SourceError for a missing file or one that breaks the format.
+std::vector<DictLine> ReadWordNet(const std::filesystem::path& dir);
+
+// A synset word as a reader writes it: the adjective position marker "(a)", "(p)" or "(ip)"
+// dropped, underscores turned into blanks, the case left as it is.
+std::string ReaderLemma(std::string_view word);
+
+} // namespace lexorin::mkdat
