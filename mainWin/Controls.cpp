@@ -90,7 +90,8 @@ constexpr int CheckAreaWidth = 15;
 constexpr int CheckBoxSize = 11;
 } // namespace
 
-TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent)
+TCheckListBox::TCheckListBox(QWidget* parent)
+    : QListWidget(parent), delegate_(new TCheckListDelegate(this))
 {
     setViewMode(QListView::ListMode);
     setFlow(QListView::TopToBottom);
@@ -103,7 +104,7 @@ TCheckListBox::TCheckListBox(QWidget* parent) : QListWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setItemDelegate(new TCheckListDelegate(this));
+    setItemDelegate(delegate_);
     UpdateGrid();
 }
 
@@ -128,7 +129,9 @@ void TCheckListBox::UpdateGrid()
 {
     // Each column is an equal share of the inner width, rounded down; a column is filled
     // from the top before the next one begins.
-    setGridSize(QSize(viewport()->width() / columns_, itemHeight_));
+    const QSize cell(viewport()->width() / columns_, itemHeight_);
+    delegate_->SetItemSize(cell);
+    setGridSize(cell);
 }
 
 void TCheckListBox::resizeEvent(QResizeEvent* event)
@@ -176,6 +179,11 @@ void TCheckListBox::ToggleByUser(QListWidgetItem* item)
 }
 
 // ---- TCheckListDelegate ----
+
+QSize TCheckListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return itemSize_;
+}
 
 void TCheckListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const

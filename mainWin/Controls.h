@@ -45,6 +45,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
+class TCheckListDelegate;
+
 // A list of items with a two-state check mark each, laid out in columns filled from top to
 // bottom. ClickCheck is emitted after every mark the user toggles, and never for a mark set by
 // the program.
@@ -75,6 +77,7 @@ private:
     void ToggleByUser(QListWidgetItem* item);
     void UpdateGrid();
 
+    TCheckListDelegate* delegate_;
     int columns_ = 1;
     int itemHeight_ = 13;
 };
@@ -85,8 +88,14 @@ class TCheckListDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // Every item takes one cell of the list's grid.
+    void SetItemSize(const QSize& size) { itemSize_ = size; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+private:
+    QSize itemSize_;
 };
 
 } // namespace lexorin

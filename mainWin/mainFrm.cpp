@@ -43,7 +43,10 @@ QFont DesignedFont(const char* family, int pixelHeight)
 void SetBackground(QWidget* widget, const QColor& colour)
 {
     QPalette p = widget->palette();
+    // Which role fills the background depends on the kind of widget: Window for panels,
+    // Button for check boxes, Base for item views.
     p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Button, colour);
     p.setColor(QPalette::Base, colour);
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
