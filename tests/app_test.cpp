@@ -10,6 +10,7 @@
 #include "mainFrm.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -137,7 +138,11 @@ void AppTest::errorBoxText()
 
 void AppTest::errorBox()
 {
-    BoxWatcher watcher;
+    QString copied;
+    BoxWatcher watcher([&] {
+        QTest::keySequence(QApplication::activeModalWidget(), QKeySequence::Copy);
+        copied = QGuiApplication::clipboard()->text();
+    });
     ReportException(std::make_exception_ptr(EInOutError(u"File not found", 2)));
     ReportException(std::make_exception_ptr(EAbort(u"not shown")));
     QCOMPARE(watcher.boxes.size(), std::size_t(1));
@@ -148,6 +153,10 @@ void AppTest::errorBox()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box.buttonCount, 1);
     QCOMPARE(box.textFormat, Qt::PlainText); // a message is never read as markup
+    QCOMPARE(copied, QStringLiteral("---------------------------\nLexorin\n"
+                                    "---------------------------\nFile not found.\n"
+                                    "---------------------------\nOK   \n"
+                                    "---------------------------\n"));
 }
 
 void AppTest::eventGuard_data()
