@@ -28,7 +28,9 @@ constexpr int ClientHeight = 425;
 constexpr int BodyTop = 35;
 constexpr int BodyOverhang = 4; // the body reaches this far beyond the client's right edge
 constexpr int BodyMargin = 8;   // around Memo1 inside the body
-constexpr int GlassBandHeight = 36;
+#ifdef _WIN32
+constexpr int GlassBandHeight = 36; // the frame extended into the client area's top
+#endif
 
 QFont DesignedFont(const char* family, int pixelHeight)
 {
