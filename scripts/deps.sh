@@ -8,9 +8,9 @@ set -euo pipefail
 
 declare -A group=(
   [build]="cmake ninja-build g++ clang pkg-config libgtest-dev googletest libbenchmark-dev"
-  [gui]="qt6-base-dev libgl-dev fonts-crosextra-caladea fonts-crosextra-carlito fonts-dejavu-core"
+  [gui]="qt6-base-dev qt6-qpa-plugins libgl-dev fonts-crosextra-caladea fonts-crosextra-carlito fonts-dejavu-core"
   [dict]="wordnet-base dict-gcide zlib1g-dev"
-  [e2e]="xvfb xauth xdotool xclip x11-utils"
+  [e2e]="xvfb xauth xdotool xclip x11-utils libx11-dev"
   [robust]="clang libclang-rt-14-dev"
   [windows]="mingw-w64 wine wine64"
 )

@@ -1,0 +1,21 @@
+// dicttest: the program entry. Starts the application in its fixed order and always ends with
+// exit code 0.
+#include "Application.h"
+
+int main(int, char** argv)
+{
+    // The program reads no command line; Qt is handed none either, so none of its options
+    // (-style, -platform, ...) can change the window.
+    static char fallbackName[] = "dicttest";
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0] ? argv[0] : fallbackName, nullptr};
+
+    lexorin::TApplication application(qtArgc, qtArgv);
+    // The main window owns its taskbar button without further ado: Qt gives every top-level
+    // window one, and the error box, parented to the active window, gets none of its own.
+    application.SetTitle(QStringLiteral("Lexorin")); // before the window, so a box at start has it
+    application.CreateForm();
+    application.Run();
+    application.ShutDown();
+    return 0;
+}

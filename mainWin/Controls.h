@@ -1,0 +1,101 @@
+// The control kinds the main window is made of, where Qt's own widgets behave differently from
+// what the window needs: a panel that aligns its children and keeps clicks to itself, an edit
+// box that selects its text when tabbed into, and a check list that toggles marks on a press of
+// the check box or the space bar and tells only those user toggles apart.
+#pragma once
+
+#include <QListWidget>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+namespace lexorin {
+
+// A plain panel. One child may be aligned to its top (full width, own height) and one to the
+// rest of it with a margin on every side; both follow every resize of the panel and every
+// change of the top child's visibility at once. Clicks that its children leave unhandled stop
+// here instead of reaching the window behind it.
+class TPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget* parent);
+
+    void SetTopControl(QWidget* control);
+    void SetClientControl(QWidget* control, int margin);
+    void AlignControls();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* top_ = nullptr;
+    QWidget* client_ = nullptr;
+    int clientMargin_ = 0;
+};
+
+// A single-line edit box that selects its whole text whenever it gets the focus other than by
+// the mouse, and hides its selection while the window is inactive.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+class TCheckListDelegate;
+
+// A list of items with a two-state check mark each, laid out in columns filled from top to
+// bottom. ClickCheck is emitted after every mark the user toggles, and never for a mark set by
+// the program.
+class TCheckListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TCheckListBox(QWidget* parent);
+
+    void SetColumns(int columns);
+    void SetItemHeight(int height);
+
+    // The part of an item's rectangle that a press toggles: its check box at the left edge.
+    static QRect CheckArea(const QRect& itemRect);
+
+signals:
+    void ClickCheck();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Items are never edited in place; this also keeps Qt's delegate from toggling marks on a
+    // mouse release, which would make a second, differently timed toggle.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+private:
+    void ToggleByUser(QListWidgetItem* item);
+    void UpdateGrid();
+
+    TCheckListDelegate* delegate_;
+    int columns_ = 1;
+    int itemHeight_ = 13;
+};
+
+// Paints a check list item as a flat check box followed by its name.
+class TCheckListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Every item takes one cell of the list's grid.
+    void SetItemSize(const QSize& size) { itemSize_ = size; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    QSize itemSize_;
+};
+
+} // namespace lexorin

@@ -1,0 +1,30 @@
+// Reporting an exception that escaped the program's own code: the modal error box.
+#pragma once
+
+#include <exception>
+#include <utility>
+
+namespace lexorin {
+
+// Shows the error box for the exception (its ErrorBoxText, the application's title as the
+// caption, the error icon and one OK button) and returns once the user has dismissed it.
+// EAbort and the classes derived from it show nothing.
+void ReportException(const std::exception_ptr& error);
+
+// Runs a handler at the border where Qt called into the program: an exception never crosses
+// back into Qt's frames, which are not built to be unwound through; it is reported instead,
+// and the event counts as handled.
+template <typename Handler>
+void Guarded(Handler&& handler)
+{
+    std::exception_ptr error;
+    try {
+        std::forward<Handler>(handler)();
+        return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    ReportException(error); // outside the catch, so the box's own loop runs with no exception active
+}
+
+} // namespace lexorin

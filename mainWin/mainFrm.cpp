@@ -1,0 +1,289 @@
+#include "mainFrm.h"
+
+#include "Controls.h"
+#include "ErrorReport.h"
+
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+#ifdef _WIN32
+#include <QPainter>
+#include <dwmapi.h>
+#include <windows.h>
+#endif
+
+#include <cstddef>
+
+namespace lexorin {
+
+TmainFrm* mainFrm = nullptr;
+
+namespace {
+
+// The layout is designed at 96 pixels per inch; Qt's device-independent pixels are those
+// pixels, and Qt scales them, fonts included, to the screen.
+constexpr int ClientWidth = 669;
+constexpr int ClientHeight = 425;
+constexpr int BodyTop = 35;
+constexpr int BodyOverhang = 4; // the body reaches this far beyond the client's right edge
+constexpr int BodyMargin = 8;   // around Memo1 inside the body
+#ifdef _WIN32
+constexpr int GlassBandHeight = 36; // the frame extended into the client area's top
+#endif
+
+QFont DesignedFont(const char* family, int pixelHeight)
+{
+    QFont font;
+    font.setFamilies({QString::fromLatin1(family)}); // fontconfig substitutes where missing
+    font.setPixelSize(pixelHeight);
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    return font;
+}
+
+void SetBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette p = widget->palette();
+    // Which role fills the background depends on the kind of widget: Window for panels,
+    // Button for check boxes, Base for item views.
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Button, colour);
+    p.setColor(QPalette::Base, colour);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+std::u16string_view View(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+}
+
+QString JoinLines(const std::vector<std::u16string>& lines)
+{
+    qsizetype units = 0;
+    for (const std::u16string& line : lines)
+        units += qsizetype(line.size()) + 1;
+    QString text;
+    text.reserve(units);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += QChar(u'\n');
+        text.append(reinterpret_cast<const QChar*>(lines[i].data()), qsizetype(lines[i].size()));
+    }
+    return text;
+}
+
+// Suspends the repainting of a widget for its lifetime; on every way out the widget repaints
+// once.
+class UpdatesSuspended {
+public:
+    explicit UpdatesSuspended(QWidget* widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
+    ~UpdatesSuspended() { widget_->setUpdatesEnabled(true); }
+    UpdatesSuspended(const UpdatesSuspended&) = delete;
+    UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
+
+private:
+    QWidget* widget_;
+};
+
+} // namespace
+
+TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Lexorin"));
+    setFont(DesignedFont("Segoe UI", 11));
+    resize(ClientWidth, ClientHeight);
+
+    Edit1 = new TEdit(this);
+    Edit1->setGeometry(216, 8, 217, 21);
+    Edit1->setAlignment(Qt::AlignCenter);
+    Edit1->setAccessibleName(QStringLiteral("Search"));
+
+    bodyPn = new TPanel(this);
+    bodyPn->setGeometry(0, BodyTop, ClientWidth + BodyOverhang, ClientHeight - BodyTop);
+    SetBackground(bodyPn, Qt::white);
+
+    Memo1 = new QPlainTextEdit(bodyPn);
+    Memo1->setGeometry(8, 89, 657, 293);
+    Memo1->setFont(DesignedFont("Cambria", 16));
+    Memo1->setReadOnly(true);
+    // Read-only still lets the user move through the text and select it with the keyboard.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setFocusPolicy(Qt::StrongFocus);
+    Memo1->setAccessibleName(QStringLiteral("Results"));
+
+    pn = new TPanel(bodyPn);
+    pn->setGeometry(0, 0, ClientWidth + BodyOverhang, 81);
+    pn->hide();
+
+    clbClasses = new TCheckListBox(pn);
+    clbClasses->setGeometry(8, 11, 465, 64);
+    clbClasses->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    SetBackground(clbClasses, Qt::white);
+    clbClasses->SetColumns(3);
+    clbClasses->SetItemHeight(13);
+    clbClasses->setAccessibleName(QStringLiteral("Word classes"));
+    for (std::u16string_view name : WordClassNames) {
+        auto* item = new QListWidgetItem(
+            QString::fromUtf16(name.data(), qsizetype(name.size())), clbClasses);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked); // the layout stores no marks
+    }
+
+    cbCaseSense = new QCheckBox(QStringLiteral("Case-Sensitivity"), pn);
+    cbCaseSense->setGeometry(488, 17, 161, 17);
+    cbCaseSense->setChecked(true);
+    SetBackground(cbCaseSense, Qt::white);
+
+    bodyPn->SetTopControl(pn);
+    bodyPn->SetClientControl(Memo1, BodyMargin);
+
+    setTabOrder(Edit1, Memo1);
+    setTabOrder(Memo1, clbClasses);
+    setTabOrder(clbClasses, cbCaseSense);
+
+    // Only the user's changes: textEdited, ClickCheck and clicked stay silent when the program
+    // sets the text, a mark or the switch.
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { Guarded([this] { Edit1Change(Edit1); }); });
+    connect(clbClasses, &TCheckListBox::ClickCheck, this,
+            [this] { Guarded([this] { Edit1Change(clbClasses); }); });
+    connect(cbCaseSense, &QCheckBox::clicked, this,
+            [this] { Guarded([this] { Edit1Change(cbCaseSense); }); });
+
+#ifdef _WIN32
+    // The glass band is painted transparent over the extended frame; the rest of the
+    // background is painted by paintEvent.
+    setAttribute(Qt::WA_TranslucentBackground);
+#endif
+}
+
+void TmainFrm::FormCreate(QObject*)
+{
+    for (int i = 0, n = clbClasses->count(); i < n; ++i)
+        clbClasses->item(i)->setCheckState(Qt::Checked);
+    LoadDictionary();
+}
+
+void TmainFrm::Edit1Change(QObject*) { LookUp(Edit1->text()); }
+
+WordClassList TmainFrm::CheckedClasses() const
+{
+    WordClassList classes;
+    classes.reserve(std::size_t(clbClasses->count()));
+    for (int i = 0, n = clbClasses->count(); i < n; ++i) {
+        const QListWidgetItem* item = clbClasses->item(i);
+        const QString name = item->text();
+        classes.push_back({std::u16string(View(name)), item->checkState() == Qt::Checked});
+    }
+    return classes;
+}
+
+void TmainFrm::LookUp(const QString& query)
+{
+    UpdatesSuspended suspended(Memo1);
+    Memo1->clear();
+    const std::vector<std::u16string> lines =
+        lookUpLines_(View(query), cbCaseSense->isChecked(), CheckedClasses(), Dictionary);
+    Memo1->setPlainText(JoinLines(lines));
+}
+
+void TmainFrm::Button1Click(QObject*)
+{
+    pn->setVisible(!pn->isVisibleTo(bodyPn)); // the body re-aligns Memo1 at once
+}
+
+void TmainFrm::WMSize()
+{
+    // width() is the restored client width while the window is minimised, so the box stays.
+    Edit1->move((width() - Edit1->width()) / 2, Edit1->y());
+}
+
+void TmainFrm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The body is anchored on all four sides to the designed client area.
+    bodyPn->setGeometry(0, BodyTop, width() + BodyOverhang, height() - BodyTop);
+    Guarded([this] { WMSize(); });
+}
+
+void TmainFrm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Guarded([this] { WMSize(); });
+}
+
+void TmainFrm::mousePressEvent(QMouseEvent* event)
+{
+    // Only the window's own surface gets here: every control takes or stops its own clicks.
+    if (event->button() == Qt::LeftButton)
+        surfacePressed_ = true;
+    event->accept();
+}
+
+void TmainFrm::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is no new click: the first one already counted.
+    event->accept();
+}
+
+void TmainFrm::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !surfacePressed_)
+        return;
+    surfacePressed_ = false;
+    if (rect().contains(event->position().toPoint()))
+        Guarded([this] { Button1Click(this); });
+}
+
+#ifdef _WIN32
+
+void TmainFrm::ExtendGlassFrame()
+{
+    BOOL composition = FALSE;
+    glass_ = SUCCEEDED(DwmIsCompositionEnabled(&composition)) && composition;
+    const int band = glass_ ? int(GlassBandHeight * devicePixelRatioF() + 0.5) : 0;
+    MARGINS margins{0, 0, band, 0};
+    if (glass_ && FAILED(DwmExtendFrameIntoClientArea(reinterpret_cast<HWND>(winId()), &margins)))
+        glass_ = false;
+    if (!glass_) {
+        MARGINS none{0, 0, 0, 0};
+        DwmExtendFrameIntoClientArea(reinterpret_cast<HWND>(winId()), &none);
+    }
+    update();
+}
+
+void TmainFrm::paintEvent(QPaintEvent*)
+{
+    if (!testAttribute(Qt::WA_WState_Created))
+        return;
+    QPainter painter(this);
+    const QRect band(0, 0, width(), GlassBandHeight);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), palette().brush(QPalette::Window));
+    if (glass_)
+        painter.fillRect(band, Qt::transparent);
+}
+
+bool TmainFrm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    constexpr UINT DwmCompositionChanged = 0x031E;     // WM_DWMCOMPOSITIONCHANGED
+    constexpr UINT DwmNcRenderingChanged = 0x031F;     // WM_DWMNCRENDERINGCHANGED
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message == DwmCompositionChanged || msg->message == DwmNcRenderingChanged ||
+        msg->message == WM_SHOWWINDOW)
+        ExtendGlassFrame();
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+#endif
+
+} // namespace lexorin

@@ -1,0 +1,81 @@
+// The main window: the search box, the results area and the options panel with the word-class
+// filter and the case-sensitivity switch.
+#pragma once
+
+#include "Dictionary.h"
+#include "LookUpCore.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QCheckBox;
+class QPlainTextEdit;
+
+namespace lexorin {
+
+class TCheckListBox;
+class TEdit;
+class TPanel;
+
+class TmainFrm : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window and its controls with their designed properties, hidden. FormCreate is
+    // not run here: the creator runs it once the window exists (see TApplication::CreateForm).
+    explicit TmainFrm(QWidget* parent = nullptr);
+
+    // The controls, in the order the window declares them.
+    TEdit* Edit1;
+    TPanel* bodyPn;
+    QPlainTextEdit* Memo1;
+    TPanel* pn;
+    TCheckListBox* clbClasses;
+    QCheckBox* cbCaseSense;
+
+    // Checks every word class, then loads the dictionary; a load failure passes out.
+    void FormCreate(QObject* Sender);
+    // Replaces the lines of Memo1 with the result lines for the query under the current options.
+    void LookUp(const QString& query);
+    // The three search events: the search text, a class mark or the switch changed by the user.
+    void Edit1Change(QObject* Sender);
+    // A click on the window's own surface: shows or hides the options panel.
+    void Button1Click(QObject* Sender);
+    // After every change of the client size: centres the search box.
+    void WMSize();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+#ifdef _WIN32
+    void paintEvent(QPaintEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+
+private:
+    WordClassList CheckedClasses() const;
+#ifdef _WIN32
+    void ExtendGlassFrame();
+    bool glass_ = false;
+#endif
+
+    // A left press that began on the surface; its release there is the click.
+    bool surfacePressed_ = false;
+
+    using LookUpLinesFunction = std::function<std::vector<std::u16string>(
+        std::u16string_view, bool, const WordClassList&, const DictionaryTable&)>;
+    // What LookUp runs. Only the window tests replace it, to count look-ups or make one fail.
+    LookUpLinesFunction lookUpLines_ = &LookUpLines;
+    friend class TmainFrmProbe;
+};
+
+// The one main window, set by its creator before FormCreate runs.
+extern TmainFrm* mainFrm;
+
+} // namespace lexorin

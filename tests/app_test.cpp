@@ -1,0 +1,281 @@
+// The application object: the error box and its text, the guard around every event, start-up
+// with and without a data file, and shut-down.
+#include "Application.h"
+#include "Controls.h"
+#include "Dictionary.h"
+#include "ErrorBoxText.h"
+#include "ErrorReport.h"
+#include "Exceptions.h"
+#include "QtTestSupport.h"
+#include "mainFrm.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace lexorin;
+using lexorin::testing::BoxWatcher;
+
+namespace {
+
+using Thrower = std::function<void()>;
+
+// An object whose every event handler fails the way the test says.
+class FailingObject : public QObject {
+public:
+    explicit FailingObject(Thrower thrower) : thrower_(std::move(thrower)) {}
+    int handled = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        ++handled;
+        thrower_();
+        return true;
+    }
+
+private:
+    Thrower thrower_;
+};
+
+// Throws outer with inner nested in it.
+template <typename Outer>
+[[noreturn]] void ThrowNested(Outer outer, const Thrower& inner)
+{
+    try {
+        inner();
+    } catch (...) {
+        std::throw_with_nested(std::move(outer));
+    }
+    throw std::logic_error("unreachable");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Thrower)
+
+class AppTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void errorBoxText_data();
+    void errorBoxText();
+    void errorBox();
+    void eventGuard_data();
+    void eventGuard();
+    void startWithoutDataFile();
+    void startWithDataFile();
+    void windowIcon();
+};
+
+void AppTest::cleanup()
+{
+    delete mainFrm;
+    mainFrm = nullptr;
+    Dictionary.Release();
+}
+
+void AppTest::errorBoxText_data()
+{
+    QTest::addColumn<Thrower>("thrower");
+    QTest::addColumn<QString>("text");
+    const auto own = [](const char16_t* message) { return [message] { throw Exception(message); }; };
+
+    QTest::newRow("a letter gets a full stop") << Thrower(own(u"Disk full")) << "Disk full.";
+    QTest::newRow("a digit gets a full stop") << Thrower(own(u"I/O error 32")) << "I/O error 32.";
+    QTest::newRow("a question mark gets a full stop") << Thrower(own(u"Why?")) << "Why?.";
+    QTest::newRow("a colon gets a full stop") << Thrower(own(u"Cause:")) << "Cause:.";
+    QTest::newRow("a character above U+007F gets one") << Thrower(own(u"caf\u00e9")) << QStringLiteral(u"caf\u00e9.");
+    QTest::newRow("a full stop stays alone") << Thrower(own(u"Done.")) << "Done.";
+    QTest::newRow("an exclamation mark gets none") << Thrower(own(u"Stop!")) << "Stop!";
+    QTest::newRow("a comma gets none") << Thrower(own(u"a,")) << "a,";
+    QTest::newRow("a closing parenthesis gets none") << Thrower(own(u"(x)")) << "(x)";
+    QTest::newRow("a hyphen gets none") << Thrower(own(u"x-")) << "x-";
+    QTest::newRow("a blank gets none") << Thrower(own(u"x ")) << "x ";
+    QTest::newRow("a control character gets none") << Thrower(own(u"x\u0001")) << "x\u0001";
+    QTest::newRow("an empty message stays empty") << Thrower(own(u"")) << "";
+    QTest::newRow("a standard exception's what()")
+        << Thrower([] { throw std::runtime_error("Broken pipe"); }) << "Broken pipe.";
+    QTest::newRow("the innermost message of a chain")
+        << Thrower([] {
+               ThrowNested(Exception(u"outer"), [] {
+                   ThrowNested(Exception(u"middle"), [] { throw Exception(u"innermost"); });
+               });
+           })
+        << "innermost.";
+    QTest::newRow("an empty innermost message leaves the outer one")
+        << Thrower([] {
+               ThrowNested(Exception(u"outer"), [] {
+                   ThrowNested(Exception(u"middle"), [] { throw Exception(u""); });
+               });
+           })
+        << "outer.";
+}
+
+void AppTest::errorBoxText()
+{
+    QFETCH(Thrower, thrower);
+    QFETCH(QString, text);
+    std::exception_ptr error;
+    try {
+        thrower();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    const std::u16string result = ErrorBoxText(error);
+    QCOMPARE(QString::fromUtf16(result.data(), qsizetype(result.size())), text);
+}
+
+void AppTest::errorBox()
+{
+    QString copied;
+    BoxWatcher watcher([&] {
+        QTest::keySequence(QApplication::activeModalWidget(), QKeySequence::Copy);
+        copied = QGuiApplication::clipboard()->text();
+    });
+    ReportException(std::make_exception_ptr(EInOutError(u"File not found", 2)));
+    ReportException(std::make_exception_ptr(EAbort(u"not shown")));
+    QCOMPARE(watcher.boxes.size(), std::size_t(1));
+    const testing::BoxSeen& box = watcher.boxes[0];
+    QCOMPARE(box.title, QStringLiteral("Lexorin"));
+    QCOMPARE(box.text, QStringLiteral("File not found."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.buttonCount, 1);
+    QCOMPARE(box.textFormat, Qt::PlainText); // a message is never read as markup
+    QCOMPARE(copied, QStringLiteral("---------------------------\nLexorin\n"
+                                    "---------------------------\nFile not found.\n"
+                                    "---------------------------\nOK   \n"
+                                    "---------------------------\n"));
+}
+
+void AppTest::eventGuard_data()
+{
+    QTest::addColumn<Thrower>("thrower");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("own exception")
+        << Thrower([] { throw Exception(u"Handler failed"); }) << QStringList({"Handler failed."});
+    QTest::newRow("standard exception")
+        << Thrower([] { throw std::bad_alloc(); }) << QStringList({"std::bad_alloc."});
+    QTest::newRow("EAbort is silent") << Thrower([] { throw EAbort(u"quiet"); }) << QStringList();
+    QTest::newRow("class derived from EAbort is silent") << Thrower([] {
+        struct EQuiet : EAbort {
+            using EAbort::EAbort;
+        };
+        throw EQuiet(u"quiet");
+    }) << QStringList();
+    QTest::newRow("nested exception shows the innermost")
+        << Thrower([] { ThrowNested(Exception(u"outer"), [] { throw Exception(u"inner"); }); })
+        << QStringList({"inner."});
+}
+
+void AppTest::eventGuard()
+{
+    QFETCH(Thrower, thrower);
+    QFETCH(QStringList, boxes);
+    FailingObject object(thrower);
+    BoxWatcher watcher;
+    QEvent first(QEvent::User);
+    QVERIFY(QCoreApplication::sendEvent(&object, &first)); // reported, and counted as handled
+    QStringList shown;
+    for (const testing::BoxSeen& box : watcher.boxes)
+        shown << box.text;
+    QCOMPARE(shown, boxes);
+    // The program goes on: the next event is handled as usual.
+    QEvent second(QEvent::User);
+    QCoreApplication::sendEvent(&object, &second);
+    QCOMPARE(object.handled, 2);
+    QCOMPARE(int(watcher.boxes.size()), 2 * int(boxes.size()));
+}
+
+void AppTest::startWithoutDataFile()
+{
+    testing::RemoveDataFile();
+    bool hiddenDuringBox = false;
+    bool marksSetBeforeBox = false;
+    BoxWatcher watcher([&] {
+        hiddenDuringBox = mainFrm != nullptr && !mainFrm->isVisible();
+        marksSetBeforeBox = mainFrm != nullptr;
+        for (int i = 0; mainFrm && i < mainFrm->clbClasses->count(); ++i)
+            marksSetBeforeBox = marksSetBeforeBox &&
+                                mainFrm->clbClasses->item(i)->checkState() == Qt::Checked;
+    });
+    auto* app = static_cast<TApplication*>(QCoreApplication::instance());
+    app->CreateForm();
+    QCOMPARE(watcher.boxes.size(), std::size_t(1));
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("File not found."));
+    QCOMPARE(watcher.boxes[0].title, QStringLiteral("Lexorin"));
+    QVERIFY(hiddenDuringBox);   // mainFrm was set, and the window not shown, when the box came
+    QVERIFY(marksSetBeforeBox); // FormCreate had checked every class before loading
+    QVERIFY(!mainFrm->isVisible());
+    QCOMPARE(Dictionary.Words.Length(), DictionaryCapacity);
+
+    // The window then opens as usual; a look-up finds nothing; closing it ends the loop, and
+    // shut-down destroys the window before it releases the columns.
+    QPointer<TmainFrm> window = mainFrm;
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        seen << (window->isVisible() ? "visible" : "hidden");
+        QTest::keyClicks(window->Edit1, QStringLiteral("cat"));
+        seen << window->Memo1->toPlainText();
+        window->close();
+    });
+    app->Run();
+    QCOMPARE(seen, QStringList({"visible", ""}));
+    QVERIFY(window); // the loop has ended; the window is destroyed only by shut-down
+    app->ShutDown();
+    QVERIFY(!window);
+    QCOMPARE(mainFrm, nullptr);
+    QCOMPARE(Dictionary.Words.Length(), 0);
+    QCOMPARE(watcher.boxes.size(), std::size_t(1));
+}
+
+void AppTest::startWithDataFile()
+{
+    testing::WriteDataFile("cat\tNoun\ta small feline\n");
+    BoxWatcher watcher;
+    auto* app = static_cast<TApplication*>(QCoreApplication::instance());
+    app->CreateForm();
+    QVERIFY(watcher.boxes.empty());
+    QVERIFY(mainFrm->Memo1->toPlainText().isEmpty()); // no look-up before the first search event
+    QCOMPARE(Dictionary.Words[0], std::u16string_view(u"cat"));
+
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClicks(mainFrm->Edit1, QStringLiteral("cat"));
+        seen << mainFrm->Memo1->toPlainText();
+        mainFrm->close();
+    });
+    app->Run();
+    QCOMPARE(seen, QStringList({"Noun: a small feline"}));
+    app->ShutDown();
+    QCOMPARE(Dictionary.Words.Length(), 0);
+}
+
+void AppTest::windowIcon()
+{
+    const QIcon icon = QApplication::windowIcon();
+    for (int size : {16, 32, 48, 128})
+        QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
+    QVERIFY(icon.pixmap(QSize(128, 128)).hasAlphaChannel());
+}
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    app.SetTitle(QStringLiteral("Lexorin"));
+    AppTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "app_test.moc"

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# End-to-end test of the built program under Xvfb, driven with xdotool and read back through the
+# clipboard as a user would.
+#   run_e2e.sh PATH/TO/dicttest PATH/TO/close_window
+# 1. With a small en.dat beside it: type words into the search box, copy the results area and
+#    compare; close the window; exit code 0.
+# 2. Without en.dat: the error box "File not found." comes first, alone; after OK the main
+#    window opens; close it; exit code 0.
+set -euo pipefail
+
+program=$(realpath "$1")
+closer=$(realpath "$2")
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "e2e: FAIL: $*" >&2
+    exit 1
+}
+
+# Xvfb picks a free display itself and writes its number to the descriptor.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.1
+done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(tr -d '\n' <"$work/display")"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+echo "e2e: Xvfb on $DISPLAY"
+
+# The visible top-level windows titled exactly "Lexorin", one id per line.
+lexorin_windows() {
+    xdotool search --onlyvisible --name '^Lexorin$' 2>/dev/null || true
+}
+
+# Waits until exactly `count` such windows are visible and prints their ids.
+wait_for_windows() {
+    local count=$1 ids=""
+    for _ in $(seq 200); do
+        ids=$(lexorin_windows)
+        if [[ -n "$ids" && $(wc -l <<<"$ids") -eq $count ]]; then
+            echo "$ids"
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "expected $count visible window(s) titled Lexorin, found: ${ids:-none}"
+}
+
+# Copies from the focused control with ctrl+c and prints the clipboard, retrying while the
+# program catches up with the typed keys (until the copy equals expected, or, with an empty
+# expected, until anything was copied).
+copy_and_read() {
+    local select_first=$1 expected=$2 got=""
+    for _ in $(seq 40); do
+        printf '' | xclip -selection clipboard -i
+        $select_first && xdotool key ctrl+a
+        xdotool key ctrl+c
+        sleep 0.05
+        got=$(xclip -o -selection clipboard 2>/dev/null || true)
+        if [[ -n "$expected" ]]; then
+            [[ "$got" == "$expected" ]] && break
+        else
+            [[ -n "$got" ]] && break
+        fi
+        sleep 0.1
+    done
+    printf '%s' "$got"
+}
+
+start_program() {
+    (cd "$1" && exec ./dicttest >"$1/output.log" 2>&1) &
+    app_pid=$!
+}
+
+# Closes the window as a window manager's close button would and checks the exit code.
+close_and_check_exit() {
+    "$closer" "$1" || fail "could not send the close request"
+    local status=0
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after its window was closed"
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [[ $status -eq 0 ]] || fail "exit code $status, expected 0"
+}
+
+# ---- 1: look-ups with a data file ----
+run1="$work/with-data"
+mkdir "$run1"
+cp "$program" "$run1/dicttest"
+printf 'cat\tNoun\ta small feline\ncat\tVerb\tto hoist an anchor\nCat\tNoun\ta tractor\ndog\tNoun\ta canine\n' >"$run1/en.dat"
+start_program "$run1"
+window=$(wait_for_windows 1)
+xdotool windowfocus --sync "$window"
+xdotool type --delay 40 cat
+xdotool key Tab # to the results area
+expected=$'Noun: a small feline\nVerb: to hoist an anchor'
+got=$(copy_and_read true "$expected")
+[[ "$got" == "$expected" ]] || fail "results for 'cat': '$got'"
+echo "e2e: typed 'cat', results read back"
+
+# Back into the search box by Backtab, which selects its text: the next word replaces it.
+xdotool key shift+Tab
+xdotool type --delay 40 dog
+xdotool key Tab
+got=$(copy_and_read true "Noun: a canine")
+[[ "$got" == "Noun: a canine" ]] || fail "results for 'dog': '$got'"
+echo "e2e: typed 'dog' over the selected text, results read back"
+
+close_and_check_exit "$window"
+echo "e2e: closed, exit code 0"
+
+# ---- 2: no data file: the error box first ----
+run2="$work/without-data"
+mkdir "$run2"
+cp "$program" "$run2/dicttest"
+start_program "$run2"
+box=$(wait_for_windows 1) # the box alone: the main window is not shown yet
+xdotool windowfocus --sync "$box"
+box_text=$(copy_and_read false "")
+grep -qx 'Lexorin' <<<"$box_text" || fail "box caption not Lexorin: '$box_text'"
+grep -qx 'File not found\.' <<<"$box_text" || fail "box text: '$box_text'"
+grep -qx 'OK *' <<<"$box_text" || fail "box buttons: '$box_text'"
+[[ $(grep -c -- '---' <<<"$box_text") -eq 4 ]] || fail "box layout: '$box_text'"
+echo "e2e: error box with 'File not found.' shown first, alone"
+
+xdotool key Return # OK
+window=""
+for _ in $(seq 200); do
+    ids=$(lexorin_windows)
+    if [[ -n "$ids" && $(wc -l <<<"$ids") -eq 1 && "$ids" != "$box" ]]; then
+        window=$ids
+        break
+    fi
+    sleep 0.05
+done
+[[ -n "$window" ]] || fail "no main window after OK (visible: $(lexorin_windows | tr '\n' ' '))"
+echo "e2e: main window shown after OK"
+close_and_check_exit "$window"
+echo "e2e: closed, exit code 0"
+echo "e2e: 2 passed, 0 failed"

@@ -1,0 +1,679 @@
+// The main window, driven with real key and mouse events on the offscreen platform.
+#include "Controls.h"
+#include "Dictionary.h"
+#include "Exceptions.h"
+#include "QtTestSupport.h"
+#include "mainFrm.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QStyleHints>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+#include <new>
+
+namespace lexorin {
+
+// Reaches the window's look-up seam.
+class TmainFrmProbe {
+public:
+    static void SetLookUp(TmainFrm& window, TmainFrm::LookUpLinesFunction function)
+    {
+        window.lookUpLines_ = std::move(function);
+    }
+};
+
+} // namespace lexorin
+
+using namespace lexorin;
+using lexorin::testing::BoxWatcher;
+
+namespace {
+
+const QByteArray SampleData = "cat\tNoun\ta small feline\n"
+                              "cat\tVerb\tto hoist an anchor\n"
+                              "Cat\tNoun\ta tractor\n"
+                              "CAT\tInitialism\tcomputed axial tomography\n"
+                              "dog\tNoun\ta canine\n"
+                              "\tNoun\tthe entry without a headword\n";
+
+// The classes' rows and columns: filled top to bottom, four rows, three columns.
+QRect ItemCell(int index) { return {(index / 4) * 153, (index % 4) * 13, 153, 13}; }
+
+int ClassIndex(const char* name)
+{
+    for (int i = 0; i < int(WordClassNames.size()); ++i)
+        if (WordClassNames[std::size_t(i)] == QString::fromLatin1(name).toStdU16String())
+            return i;
+    return -1;
+}
+
+QStringList Lines(const QPlainTextEdit* memo)
+{
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+enum class Failure { None, OwnException, Abort, OutOfMemory };
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QGuiApplication::setApplicationDisplayName(QStringLiteral("Lexorin")); }
+    void init();
+    void cleanup();
+
+    void initialState();
+    void programChangesRunNoLookUp_data();
+    void programChangesRunNoLookUp();
+    void layout_data();
+    void layout();
+    void searchBoxCentring_data();
+    void searchBoxCentring();
+    void minimiseRestoreMaximise();
+    void classColumns();
+    void typingLooksUpEachCharacter();
+    void editingLooksUpOncePerEdit_data();
+    void editingLooksUpOncePerEdit();
+    void caseSensitivitySwitch_data();
+    void caseSensitivitySwitch();
+    void classListMouse_data();
+    void classListMouse();
+    void classListSpaceBar();
+    void surfaceClicks_data();
+    void surfaceClicks();
+    void panelKeepsResults();
+    void lookUpFailure_data();
+    void lookUpFailure();
+    void tabOrderAndSelection();
+    void accessibility();
+
+private:
+    // Mouse input arrives at the window and Qt routes it to whatever lies under the pointer,
+    // as with a real mouse; a point is given in target's coordinates.
+    void Click(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+    void DoubleClick(QWidget* target, QPoint at);
+    void ShowPanel();
+    QPoint CheckBoxOf(int index) const;
+    QPoint NameOf(int index) const;
+
+    std::unique_ptr<TmainFrm> window_;
+    int lookUps_ = 0;
+    Failure failure_ = Failure::None;
+};
+
+void WindowTest::init()
+{
+    testing::WriteDataFile(SampleData);
+    lookUps_ = 0;
+    failure_ = Failure::None;
+    window_ = std::make_unique<TmainFrm>();
+    mainFrm = window_.get();
+    TmainFrmProbe::SetLookUp(*window_, [this](std::u16string_view query, bool caseSensitive,
+                                              const WordClassList& classes,
+                                              const DictionaryTable& table) {
+        ++lookUps_;
+        switch (failure_) {
+        case Failure::OwnException:
+            throw Exception(u"Handler failed");
+        case Failure::Abort:
+            throw EAbort(u"silent");
+        case Failure::OutOfMemory:
+            throw std::bad_alloc();
+        case Failure::None:
+            break;
+        }
+        return LookUpLines(query, caseSensitive, classes, table);
+    });
+    window_->FormCreate(window_.get());
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void WindowTest::cleanup()
+{
+    mainFrm = nullptr;
+    window_.reset();
+    Dictionary.Release();
+}
+
+void WindowTest::Click(QWidget* target, QPoint at, Qt::MouseButton button)
+{
+    QTest::mouseClick(window_->windowHandle(), button, {}, target->mapTo(window_.get(), at));
+}
+
+void WindowTest::DoubleClick(QWidget* target, QPoint at)
+{
+    QTest::mouseDClick(window_->windowHandle(), Qt::LeftButton, {},
+                       target->mapTo(window_.get(), at));
+}
+
+void WindowTest::ShowPanel()
+{
+    Click(window_.get(), QPoint(20, 15));
+    QVERIFY(window_->pn->isVisible());
+}
+
+QPoint WindowTest::CheckBoxOf(int index) const
+{
+    const QRect item = window_->clbClasses->visualItemRect(window_->clbClasses->item(index));
+    return TCheckListBox::CheckArea(item).center();
+}
+
+QPoint WindowTest::NameOf(int index) const
+{
+    const QRect item = window_->clbClasses->visualItemRect(window_->clbClasses->item(index));
+    return {item.left() + 40, item.center().y()};
+}
+
+void WindowTest::initialState()
+{
+    TmainFrm& w = *window_;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Lexorin"));
+    QCOMPARE(w.size(), QSize(669, 425));
+    QVERIFY(w.Edit1->text().isEmpty());
+    QVERIFY(w.Edit1->hasFocus());
+    QCOMPARE(w.Edit1->geometry(), QRect(226, 8, 217, 21)); // centred by the first layout
+    QCOMPARE(w.Edit1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(w.Memo1->toPlainText().isEmpty());
+    QVERIFY(!w.pn->isVisible());
+    QVERIFY(w.cbCaseSense->isChecked());
+    QCOMPARE(w.cbCaseSense->text(), QStringLiteral("Case-Sensitivity"));
+    QCOMPARE(w.clbClasses->count(), 11);
+    for (int i = 0; i < 11; ++i) {
+        const QListWidgetItem* item = w.clbClasses->item(i);
+        QCOMPARE(item->text().toStdU16String(), std::u16string(WordClassNames[std::size_t(i)]));
+        QCOMPARE(item->checkState(), Qt::Checked);
+    }
+    QCOMPARE(lookUps_, 0); // FormCreate's marks ran no look-up
+    QCOMPARE(Dictionary.Words.Length(), DictionaryCapacity);
+
+    QVERIFY(w.Memo1->isReadOnly());
+    QCOMPARE(w.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(w.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(w.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(w.Memo1->tabChangesFocus());
+    QCOMPARE(w.Memo1->font().families().value(0), QStringLiteral("Cambria"));
+    QCOMPARE(w.Memo1->font().pixelSize(), 16);
+    QCOMPARE(w.font().families().value(0), QStringLiteral("Segoe UI"));
+    QCOMPARE(w.font().pixelSize(), 11);
+    QCOMPARE(w.Edit1->font().pixelSize(), 11);
+    QCOMPARE(w.bodyPn->palette().color(w.bodyPn->backgroundRole()), QColor(Qt::white));
+    QCOMPARE(w.cbCaseSense->palette().color(w.cbCaseSense->backgroundRole()), QColor(Qt::white));
+    QCOMPARE(w.clbClasses->viewport()->palette().color(w.clbClasses->viewport()->backgroundRole()),
+             QColor(Qt::white));
+    QCOMPARE(w.bodyPn->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w.pn->focusPolicy(), Qt::NoFocus);
+}
+
+void WindowTest::programChangesRunNoLookUp_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("check box set by the program") << 0;
+    QTest::newRow("class mark set by the program") << 1;
+    QTest::newRow("search text set by the program") << 2;
+    QTest::newRow("FormCreate run again") << 3;
+}
+
+void WindowTest::programChangesRunNoLookUp()
+{
+    QFETCH(int, change);
+    TmainFrm& w = *window_;
+    switch (change) {
+    case 0:
+        w.cbCaseSense->setChecked(false);
+        break;
+    case 1:
+        w.clbClasses->item(3)->setCheckState(Qt::Unchecked);
+        break;
+    case 2:
+        w.Edit1->setText(QStringLiteral("cat"));
+        break;
+    case 3:
+        w.FormCreate(&w);
+        break;
+    }
+    QCOMPARE(lookUps_, 0);
+    QVERIFY(w.Memo1->toPlainText().isEmpty());
+}
+
+void WindowTest::layout_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<QRect>("body");
+    QTest::addColumn<QRect>("memo");
+
+    QTest::newRow("designed size, panel hidden")
+        << QSize(669, 425) << false << QRect(0, 35, 673, 390) << QRect(8, 8, 657, 374);
+    QTest::newRow("designed size, panel shown")
+        << QSize(669, 425) << true << QRect(0, 35, 673, 390) << QRect(8, 89, 657, 293);
+    QTest::newRow("wider and taller, panel shown")
+        << QSize(1000, 600) << true << QRect(0, 35, 1004, 565) << QRect(8, 89, 988, 468);
+    QTest::newRow("narrow, panel hidden")
+        << QSize(300, 200) << false << QRect(0, 35, 304, 165) << QRect(8, 8, 288, 149);
+    QTest::newRow("narrow, panel shown")
+        << QSize(300, 200) << true << QRect(0, 35, 304, 165) << QRect(8, 89, 288, 68);
+}
+
+void WindowTest::layout()
+{
+    QFETCH(QSize, client);
+    QFETCH(bool, panel);
+    QFETCH(QRect, body);
+    QFETCH(QRect, memo);
+    TmainFrm& w = *window_;
+    if (panel)
+        ShowPanel();
+    w.resize(client);
+    QTRY_COMPARE(w.size(), client);
+
+    QCOMPARE(w.bodyPn->geometry(), body);
+    QCOMPARE(w.Memo1->geometry(), memo);
+    // The results area ends 4 px before the client's right edge and 8 px above its bottom.
+    QCOMPARE(w.Memo1->mapTo(&w, QPoint(w.Memo1->width(), 0)).x(), client.width() - 4);
+    QCOMPARE(w.Memo1->mapTo(&w, QPoint(0, w.Memo1->height())).y(), client.height() - 8);
+    QCOMPARE(w.pn->isVisible(), panel);
+    if (panel)
+        QCOMPARE(w.pn->geometry(), QRect(0, 0, body.width(), 81));
+    QCOMPARE(w.clbClasses->geometry(), QRect(8, 11, 465, 64));
+    QCOMPARE(w.cbCaseSense->geometry(), QRect(488, 17, 161, 17));
+    QCOMPARE(w.Edit1->geometry().size(), QSize(217, 21));
+    QCOMPARE(w.Edit1->y(), 8);
+}
+
+void WindowTest::searchBoxCentring_data()
+{
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<int>("left");
+    QTest::newRow("669") << 669 << 226;
+    QTest::newRow("670") << 670 << 226;
+    QTest::newRow("668") << 668 << 225;
+    QTest::newRow("217, as wide as the box") << 217 << 0;
+    QTest::newRow("216, rounds toward zero") << 216 << 0;
+    QTest::newRow("100, rounds toward zero, not down") << 100 << -58;
+    QTest::newRow("1000") << 1000 << 391;
+}
+
+void WindowTest::searchBoxCentring()
+{
+    QFETCH(int, clientWidth);
+    QFETCH(int, left);
+    window_->resize(clientWidth, 425);
+    QTRY_COMPARE(window_->width(), clientWidth);
+    QCOMPARE(window_->Edit1->x(), left);
+}
+
+void WindowTest::minimiseRestoreMaximise()
+{
+    TmainFrm& w = *window_;
+    w.resize(700, 425);
+    QTRY_COMPARE(w.Edit1->x(), 241);
+    w.showMinimized();
+    QTRY_VERIFY(w.isMinimized());
+    QCOMPARE(w.Edit1->x(), 241);
+    w.showNormal();
+    QTRY_VERIFY(!w.isMinimized());
+    QCOMPARE(w.Edit1->x(), 241);
+    w.showMaximized();
+    QTRY_VERIFY(w.isMaximized());
+    QTRY_VERIFY(w.width() != 700);
+    QCOMPARE(w.Edit1->x(), (w.width() - 217) / 2);
+    QCOMPARE(w.bodyPn->width(), w.width() + 4);
+}
+
+void WindowTest::classColumns()
+{
+    ShowPanel();
+    TCheckListBox* list = window_->clbClasses;
+    QCOMPARE(list->viewport()->size(), QSize(461, 60));
+    for (int i = 0; i < list->count(); ++i)
+        QCOMPARE(list->visualItemRect(list->item(i)), ItemCell(i));
+}
+
+void WindowTest::typingLooksUpEachCharacter()
+{
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    QCOMPARE(lookUps_, 3);
+    QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
+    QTest::keyClick(w.Edit1, Qt::Key_S);
+    QCOMPARE(lookUps_, 4);
+    QVERIFY(w.Memo1->toPlainText().isEmpty());
+    QVERIFY(w.Memo1->updatesEnabled());
+}
+
+void WindowTest::editingLooksUpOncePerEdit_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("textAfter");
+    QTest::newRow("backspace") << QKeySequence(Qt::Key_Backspace) << "ca";
+    QTest::newRow("cut") << QKeySequence(QKeySequence::Cut) << "";
+    QTest::newRow("paste") << QKeySequence(QKeySequence::Paste) << "catdog";
+    QTest::newRow("undo") << QKeySequence(QKeySequence::Undo) << "";
+}
+
+void WindowTest::editingLooksUpOncePerEdit()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, textAfter);
+    TmainFrm& w = *window_;
+    QGuiApplication::clipboard()->setText(QStringLiteral("dog"));
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    if (keys == QKeySequence(QKeySequence::Cut))
+        w.Edit1->selectAll(); // a selection is no edit
+    const int before = lookUps_;
+    QTest::keySequence(w.Edit1, keys);
+    QCOMPARE(w.Edit1->text(), textAfter);
+    QCOMPARE(lookUps_, before + 1);
+}
+
+void WindowTest::caseSensitivitySwitch_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("bySpaceBar");
+    QTest::addColumn<QStringList>("linesOff");
+    QTest::newRow("mouse, cat") << "cat" << false
+                                << QStringList({"Noun: a small feline", "Verb: to hoist an anchor",
+                                                "Noun: a tractor",
+                                                "Initialism: computed axial tomography"});
+    QTest::newRow("space bar, cAT") << "cAT" << true
+                                    << QStringList({"Noun: a small feline",
+                                                    "Verb: to hoist an anchor", "Noun: a tractor",
+                                                    "Initialism: computed axial tomography"});
+    QTest::newRow("mouse, empty query")
+        << "" << false << QStringList({"Noun: the entry without a headword"});
+}
+
+void WindowTest::caseSensitivitySwitch()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, bySpaceBar);
+    QFETCH(QStringList, linesOff);
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, query);
+    ShowPanel();
+    const int before = lookUps_;
+    const auto toggle = [&] {
+        if (bySpaceBar) {
+            w.cbCaseSense->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w.cbCaseSense, Qt::Key_Space);
+        } else {
+            Click(w.cbCaseSense, QPoint(60, 8)); // on the caption
+        }
+    };
+    toggle();
+    QVERIFY(!w.cbCaseSense->isChecked());
+    QCOMPARE(lookUps_, before + 1);
+    QCOMPARE(Lines(w.Memo1), linesOff);
+    toggle();
+    QVERIFY(w.cbCaseSense->isChecked());
+    QCOMPARE(lookUps_, before + 2);
+    QCOMPARE(w.Edit1->text(), query); // the box itself is not touched
+}
+
+void WindowTest::classListMouse_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<bool>("onCheckBox");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<bool>("checkedAfter");
+    QTest::addColumn<int>("lookUps");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList both{"Noun: a small feline", "Verb: to hoist an anchor"};
+    QTest::newRow("press on Noun's check box")
+        << "Noun" << true << false << false << 1 << QStringList({"Verb: to hoist an anchor"});
+    QTest::newRow("press on Verb's check box")
+        << "Verb" << true << false << false << 1 << QStringList({"Noun: a small feline"});
+    QTest::newRow("press on a class not in the results")
+        << "Adverb" << true << false << false << 1 << both;
+    QTest::newRow("press on Noun's name only selects")
+        << "Noun" << false << false << true << 0 << both;
+    // Each press on the check box toggles, the second press of a double click included.
+    QTest::newRow("double click on Noun's check box")
+        << "Noun" << true << true << true << 2 << both;
+}
+
+void WindowTest::classListMouse()
+{
+    QFETCH(QString, className);
+    QFETCH(bool, onCheckBox);
+    QFETCH(bool, doubleClick);
+    QFETCH(bool, checkedAfter);
+    QFETCH(int, lookUps);
+    QFETCH(QStringList, lines);
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    ShowPanel();
+    const int index = ClassIndex(qPrintable(className));
+    QListWidgetItem* item = w.clbClasses->item(index);
+    const QPoint at = onCheckBox ? CheckBoxOf(index) : NameOf(index);
+    const int before = lookUps_;
+    if (doubleClick)
+        DoubleClick(w.clbClasses->viewport(), at);
+    else
+        Click(w.clbClasses->viewport(), at);
+    QCOMPARE(item->checkState(), checkedAfter ? Qt::Checked : Qt::Unchecked);
+    QCOMPARE(lookUps_ - before, lookUps);
+    QVERIFY(item->isSelected());
+    QCOMPARE(Lines(w.Memo1), lines);
+    QCOMPARE(w.Edit1->text(), QStringLiteral("cat"));
+
+    // A press that meets no item toggles nothing: the twelfth cell is empty.
+    Click(w.clbClasses->viewport(), TCheckListBox::CheckArea(ItemCell(11)).center());
+    QCOMPARE(lookUps_ - before, lookUps);
+}
+
+void WindowTest::classListSpaceBar()
+{
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    ShowPanel();
+    TCheckListBox* list = w.clbClasses;
+    list->setFocus(Qt::TabFocusReason);
+    const int before = lookUps_;
+    // Focus gives the list a current item, but none is selected yet: space does nothing.
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(lookUps_, before);
+    for (int i = 0; i < list->count(); ++i)
+        QCOMPARE(list->item(i)->checkState(), Qt::Checked);
+
+    const int verb = ClassIndex("Verb");
+    Click(list->viewport(), NameOf(verb));
+    QCOMPARE(lookUps_, before);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(list->item(verb)->checkState(), Qt::Unchecked);
+    QCOMPARE(lookUps_, before + 1);
+    QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline"}));
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(list->item(verb)->checkState(), Qt::Checked);
+    QCOMPARE(lookUps_, before + 2);
+    QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
+
+    // Other keys move the selection; space then toggles the newly selected item.
+    QTest::keyClick(list, Qt::Key_Up);
+    QVERIFY(list->item(verb - 1)->isSelected());
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(list->item(verb - 1)->checkState(), Qt::Unchecked);
+    QCOMPARE(list->item(verb)->checkState(), Qt::Checked);
+    QCOMPARE(lookUps_, before + 3);
+}
+
+void WindowTest::surfaceClicks_data()
+{
+    QTest::addColumn<bool>("panelFirst");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<bool>("panelAfter");
+
+    QTest::newRow("strip left of the search box")
+        << false << "window" << QPoint(20, 15) << Qt::LeftButton << false << true;
+    QTest::newRow("strip right of the search box")
+        << false << "window" << QPoint(600, 30) << Qt::LeftButton << false << true;
+    QTest::newRow("last row of the strip")
+        << false << "window" << QPoint(5, 34) << Qt::LeftButton << false << true;
+    QTest::newRow("second click hides")
+        << true << "window" << QPoint(20, 15) << Qt::LeftButton << false << false;
+    QTest::newRow("double click counts once")
+        << false << "window" << QPoint(20, 15) << Qt::LeftButton << true << true;
+    QTest::newRow("right button")
+        << false << "window" << QPoint(20, 15) << Qt::RightButton << false << false;
+    QTest::newRow("body margin left of the results")
+        << false << "window" << QPoint(4, 200) << Qt::LeftButton << false << false;
+    QTest::newRow("body margin below the results")
+        << false << "window" << QPoint(300, 421) << Qt::LeftButton << false << false;
+    QTest::newRow("body margin above the results, panel shown")
+        << true << "window" << QPoint(300, 35 + 84) << Qt::LeftButton << false << true;
+    QTest::newRow("panel background") << true << "window" << QPoint(480, 35 + 70)
+                                      << Qt::LeftButton << false << true;
+    QTest::newRow("check box beside its caption")
+        << true << "window" << QPoint(640, 35 + 25) << Qt::LeftButton << false << true;
+    QTest::newRow("results area") << false << "window" << QPoint(300, 200) << Qt::LeftButton
+                                  << false << false;
+    QTest::newRow("search box") << false << "window" << QPoint(300, 15) << Qt::LeftButton << false
+                                << false;
+}
+
+void WindowTest::surfaceClicks()
+{
+    QFETCH(bool, panelFirst);
+    QFETCH(QPoint, at);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, doubleClick);
+    QFETCH(bool, panelAfter);
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    if (panelFirst)
+        ShowPanel();
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    const int before = lookUps_;
+    const bool checkedBefore = w.cbCaseSense->isChecked();
+    if (doubleClick)
+        DoubleClick(&w, at);
+    else
+        Click(&w, at, button);
+    QCOMPARE(w.pn->isVisible(), panelAfter);
+    QCOMPARE(lookUps_, before);
+    QCOMPARE(w.cbCaseSense->isChecked(), checkedBefore);
+    QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
+}
+
+void WindowTest::panelKeepsResults()
+{
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    const QString text = w.Memo1->toPlainText();
+    const int before = lookUps_;
+    const int width = w.Memo1->width();
+    ShowPanel();
+    QCOMPARE(w.Memo1->geometry(), QRect(8, 89, width, 293));
+    QCOMPARE(w.Memo1->toPlainText(), text);
+    Click(&w, QPoint(600, 20));
+    QVERIFY(!w.pn->isVisible());
+    QCOMPARE(w.Memo1->geometry(), QRect(8, 8, width, 374));
+    QCOMPARE(w.Memo1->toPlainText(), text);
+    QCOMPARE(lookUps_, before);
+}
+
+void WindowTest::lookUpFailure_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("boxText");
+    QTest::newRow("own exception") << int(Failure::OwnException) << "Handler failed.";
+    QTest::newRow("out of memory") << int(Failure::OutOfMemory) << "std::bad_alloc.";
+    QTest::newRow("EAbort is silent") << int(Failure::Abort) << "";
+}
+
+void WindowTest::lookUpFailure()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, boxText);
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("ca"));
+    failure_ = Failure(failure);
+    {
+        BoxWatcher watcher;
+        QTest::keyClick(w.Edit1, Qt::Key_T);
+        if (boxText.isEmpty()) {
+            QCOMPARE(watcher.boxes.size(), std::size_t(0));
+        } else {
+            QCOMPARE(watcher.boxes.size(), std::size_t(1));
+            QCOMPARE(watcher.boxes[0].text, boxText);
+            QCOMPARE(watcher.boxes[0].title, QStringLiteral("Lexorin"));
+            QCOMPARE(watcher.boxes[0].icon, QMessageBox::Critical);
+        }
+    }
+    QVERIFY(w.Memo1->updatesEnabled());
+    QVERIFY(w.Memo1->toPlainText().isEmpty()); // cleared before the scan failed
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.Edit1->text(), QStringLiteral("cat"));
+
+    failure_ = Failure::None;
+    // The offscreen platform has no window manager to hand the activation back after a box.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.Edit1, Qt::Key_Backspace);
+    QTest::keyClick(w.Edit1, Qt::Key_T);
+    QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
+}
+
+void WindowTest::tabOrderAndSelection()
+{
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    QTest::keyClick(&w, Qt::Key_Tab);
+    QVERIFY(w.Memo1->hasFocus());
+    QTest::keyClick(&w, Qt::Key_Tab);
+    QVERIFY(w.Edit1->hasFocus()); // the hidden panel's controls are skipped
+    QCOMPARE(w.Edit1->selectedText(), QStringLiteral("cat"));
+
+    ShowPanel();
+    const QList<QWidget*> order{w.Memo1, w.clbClasses, w.cbCaseSense, w.Edit1};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QCOMPARE(w.Edit1->selectedText(), QStringLiteral("cat"));
+    QCOMPARE(w.Memo1->toPlainText(), QStringLiteral("Noun: a small feline\nVerb: to hoist an anchor"));
+    QVERIFY(!w.Memo1->toPlainText().contains(QLatin1Char('\t')));
+}
+
+void WindowTest::accessibility()
+{
+    TmainFrm& w = *window_;
+    ShowPanel();
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.Edit1)->text(QAccessible::Name),
+             QStringLiteral("Search"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.Memo1)->text(QAccessible::Name),
+             QStringLiteral("Results"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.clbClasses);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Word classes"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.cbCaseSense)->text(QAccessible::Name),
+             QStringLiteral("Case-Sensitivity"));
+
+    const int noun = ClassIndex("Noun");
+    const auto nounState = [&] {
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* child = list->child(i);
+            if (child && child->text(QAccessible::Name) == QStringLiteral("Noun"))
+                return child->state();
+        }
+        return QAccessible::State();
+    };
+    QVERIFY(nounState().checkable);
+    QVERIFY(nounState().checked);
+    Click(w.clbClasses->viewport(), CheckBoxOf(noun));
+    QVERIFY(!nounState().checked);
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
