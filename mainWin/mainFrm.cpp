@@ -14,6 +14,7 @@
 #endif
 
 #include <cstddef>
+#include <limits>
 
 namespace lexorin {
 
@@ -98,6 +99,8 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
     Edit1 = new TEdit(this);
     Edit1->setGeometry(216, 8, 217, 21);
     Edit1->setAlignment(Qt::AlignCenter);
+    // A query has no length limit; Qt would otherwise cut a paste at 32767 characters.
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
     Edit1->setAccessibleName(QStringLiteral("Search"));
 
     bodyPn = new TPanel(this);

@@ -82,6 +82,7 @@ private slots:
     void typingLooksUpEachCharacter();
     void editingLooksUpOncePerEdit_data();
     void editingLooksUpOncePerEdit();
+    void longPasteArrivesWhole();
     void caseSensitivitySwitch_data();
     void caseSensitivitySwitch();
     void classListMouse_data();
@@ -373,6 +374,19 @@ void WindowTest::editingLooksUpOncePerEdit()
     QTest::keySequence(w.Edit1, keys);
     QCOMPARE(w.Edit1->text(), textAfter);
     QCOMPARE(lookUps_, before + 1);
+}
+
+// Regression: Qt's line edit cuts text at 32767 characters unless told otherwise, and the
+// query has no length limit.
+void WindowTest::longPasteArrivesWhole()
+{
+    TmainFrm& w = *window_;
+    const QString query(100'000, QLatin1Char('x'));
+    QGuiApplication::clipboard()->setText(query);
+    QTest::keySequence(w.Edit1, QKeySequence::Paste);
+    QCOMPARE(w.Edit1->text().size(), query.size());
+    QCOMPARE(lookUps_, 1);
+    QVERIFY(w.Memo1->toPlainText().isEmpty());
 }
 
 void WindowTest::caseSensitivitySwitch_data()

@@ -7,6 +7,7 @@
 #include "mainFrm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -80,7 +81,27 @@ void KeyPressToMemoFilled(benchmark::State& state)
     state.counters["lines"] = double(state.range(0));
 }
 
+// One iteration: pasting a query of a million characters into the empty box (timed), then
+// clearing it again (not timed). No headword matches; the look-up still scans every slot.
+void PasteMillionCharacterQuery(benchmark::State& state)
+{
+    Window window(1);
+    const QString query(1'000'000, QLatin1Char('q'));
+    QGuiApplication::clipboard()->setText(query);
+    for (auto _ : state) {
+        QTest::keyClick(window.frame.Edit1, Qt::Key_V, Qt::ControlModifier);
+        state.PauseTiming();
+        if (window.frame.Edit1->text().size() != query.size() || !window.frame.Memo1->toPlainText().isEmpty())
+            state.SkipWithError("the paste did not arrive whole, or something matched");
+        QTest::keyClick(window.frame.Edit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.frame.Edit1, Qt::Key_Delete);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
+
+BENCHMARK(PasteMillionCharacterQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(KeyPressToMemoFilled)
     ->ArgNames({"hits", "paint"})
@@ -88,6 +109,8 @@ BENCHMARK(KeyPressToMemoFilled)
     ->Args({5, 0})
     ->Args({50, 0})
     ->Args({5, 1})
+    ->Args({lexorin::DictionaryCapacity, 0})
+    ->Args({lexorin::DictionaryCapacity, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
