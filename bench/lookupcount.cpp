@@ -59,7 +59,10 @@ int main(int argc, char** argv)
         CALLGRIND_ZERO_STATS;
         for (int i = 0; i < repeats; ++i)
             results += lexorin::LookUpLines(query.text, query.caseSensitive, classes, table).size();
-        CALLGRIND_DUMP_STATS_AT((std::string("lookup:") + query.name).c_str());
+        // A named string: the request macro reads its argument after the statement that
+        // evaluates it, which would already have destroyed a temporary.
+        const std::string dumpName = std::string("lookup:") + query.name;
+        CALLGRIND_DUMP_STATS_AT(dumpName.c_str());
         std::printf("%s results %zu\n", query.name, results / std::size_t(repeats));
     }
     CALLGRIND_STOP_INSTRUMENTATION;
