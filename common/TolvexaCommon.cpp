@@ -1,9 +1,39 @@
 #include "TolvexaCommon.h"
 
+#include <bit>
 #include <limits>
 #include <stdexcept>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TOLVEXA_HAVE_SSE2 1
+#endif
+
 namespace tolvexa {
+
+namespace {
+
+// The index of the first unit equal to `unit` in text[from, size), or size when there is none.
+// Eight units per step where SSE2 is there: the loader cuts every line of a 37 MB file with it.
+std::size_t FindUnit(const char16_t* text, std::size_t from, std::size_t size, char16_t unit) noexcept
+{
+#ifdef TOLVEXA_HAVE_SSE2
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    for (; from + 8 <= size; from += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)));
+        if (hits != 0)
+            return from + std::size_t(std::countr_zero(hits)) / 2;
+    }
+#endif
+    for (; from < size; ++from) {
+        if (text[from] == unit)
+            return from;
+    }
+    return size;
+}
+
+} // namespace
 
 void StringArray::SetLength(std::int32_t length)
 {
@@ -36,26 +66,29 @@ void StringArray::Set(std::int32_t i, std::u16string_view text)
 
 void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fields)
 {
-    // Positions are 32-bit signed, as the field count is.
+    // Field counts are 32-bit signed.
     if (text.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
         throw std::length_error("SplitAtChar: text longer than 2^31 - 2 code units");
 
-    // Pass 1: cut positions, counted from 1, with virtual delimiters at 0 and length + 1.
-    IntegerArray positions;
-    positions.Append(0);
-    const auto length = std::int32_t(text.size());
-    for (std::int32_t i = 0; i < length; ++i) {
-        if (text[std::size_t(i)] == delimiter)
-            positions.Append(i + 1);
-    }
-    positions.Append(length + 1);
+    // The cut positions are found twice instead of being kept in a list: a list on the heap
+    // cost an allocation and a free per call, which made up a large share of loading a
+    // dictionary, while finding a delimiter again costs a few vector compares.
+    // Pass 1: the number of delimiters, so that the field array is resized once.
+    const char16_t* const units = text.data();
+    const std::size_t size = text.size();
+    std::int32_t delimiters = 0;
+    for (std::size_t at = FindUnit(units, 0, size, delimiter); at < size;
+         at = FindUnit(units, at + 1, size, delimiter))
+        ++delimiters;
 
-    // Pass 2: the field array is resized once, then each field is copied once.
-    const std::int32_t count = positions.Length() - 1;
-    fields.ResetEmpty(count);
-    for (std::int32_t j = 0; j < count; ++j) {
-        const std::int32_t start = positions[j];
-        fields.Set(j, text.substr(std::size_t(start), std::size_t(positions[j + 1] - start - 1)));
+    // Pass 2: field j runs from just after delimiter j (or the start) to just before the next
+    // delimiter (or the end); neighbouring delimiters give an empty field.
+    fields.ResetEmpty(delimiters + 1);
+    std::size_t start = 0;
+    for (std::int32_t j = 0; j <= delimiters; ++j) {
+        const std::size_t end = FindUnit(units, start, size, delimiter);
+        fields.Set(j, text.substr(start, end - start));
+        start = end + 1;
     }
 }
 
