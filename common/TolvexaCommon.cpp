@@ -18,12 +18,23 @@ namespace {
 std::size_t FindUnit(const char16_t* text, std::size_t from, std::size_t size, char16_t unit) noexcept
 {
 #ifdef TOLVEXA_HAVE_SSE2
-    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
-    for (; from + 8 <= size; from += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
-        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)));
-        if (hits != 0)
-            return from + std::size_t(std::countr_zero(hits)) / 2;
+    if (size >= 8) {
+        const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+        const auto hitsAt = [&](std::size_t at) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)));
+        };
+        for (; from + 8 <= size; from += 8) {
+            if (const unsigned hits = hitsAt(from); hits != 0)
+                return from + std::size_t(std::countr_zero(hits)) / 2;
+        }
+        if (from == size)
+            return size;
+        // Fewer than eight units are left: one more step over the last eight, without the
+        // lanes before `from`, which were searched already (two mask bits per unit).
+        const std::size_t last = size - 8;
+        const unsigned hits = hitsAt(last) & (~0u << (2 * (from - last)));
+        return hits != 0 ? last + std::size_t(std::countr_zero(hits)) / 2 : size;
     }
 #endif
     for (; from < size; ++from) {
@@ -70,24 +81,31 @@ void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fiel
     if (text.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
         throw std::length_error("SplitAtChar: text longer than 2^31 - 2 code units");
 
-    // The cut positions are found twice instead of being kept in a list: a list on the heap
-    // cost an allocation and a free per call, which made up a large share of loading a
-    // dictionary, while finding a delimiter again costs a few vector compares.
-    // Pass 1: the number of delimiters, so that the field array is resized once.
+    // Pass 1: the cut positions. The first ones are kept on the stack, where a position list
+    // on the heap cost an allocation and a free per call, a large share of loading a dictionary;
+    // a text with more delimiters than that has the rest found again in pass 2. The count comes
+    // first so that the field array is resized once.
+    constexpr std::size_t KeptCuts = 32;
+    std::size_t cuts[KeptCuts];
     const char16_t* const units = text.data();
     const std::size_t size = text.size();
-    std::int32_t delimiters = 0;
+    std::size_t delimiters = 0;
     for (std::size_t at = FindUnit(units, 0, size, delimiter); at < size;
-         at = FindUnit(units, at + 1, size, delimiter))
+         at = FindUnit(units, at + 1, size, delimiter)) {
+        if (delimiters < KeptCuts)
+            cuts[delimiters] = at;
         ++delimiters;
+    }
 
-    // Pass 2: field j runs from just after delimiter j (or the start) to just before the next
-    // delimiter (or the end); neighbouring delimiters give an empty field.
-    fields.ResetEmpty(delimiters + 1);
+    // Pass 2: field j runs from just after delimiter j - 1 (or the start) to just before
+    // delimiter j (or the end); neighbouring delimiters give an empty field.
+    fields.ResetEmpty(std::int32_t(delimiters) + 1);
     std::size_t start = 0;
-    for (std::int32_t j = 0; j <= delimiters; ++j) {
-        const std::size_t end = FindUnit(units, start, size, delimiter);
-        fields.Set(j, text.substr(start, end - start));
+    for (std::size_t j = 0; j <= delimiters; ++j) {
+        const std::size_t end = j == delimiters ? size
+                                : j < KeptCuts  ? cuts[j]
+                                                : FindUnit(units, start, size, delimiter);
+        fields.Set(std::int32_t(j), text.substr(start, end - start));
         start = end + 1;
     }
 }
