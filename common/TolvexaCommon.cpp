@@ -56,23 +56,14 @@ void StringArray::SetLength(std::int32_t length)
 
 void StringArray::ResetEmpty(std::int32_t length)
 {
-    offsets_.SetLength(0);
-    lengths_.SetLength(0);
-    offsets_.SetLength(length);
-    lengths_.SetLength(length);
+    offsets_.ResetZero(length);
+    lengths_.ResetZero(length);
     text_.clear();
 }
 
-void StringArray::Set(std::int32_t i, std::u16string_view text)
+void StringArray::ThrowPoolFull()
 {
-    // Offsets and lengths are 32-bit to keep the per-element cost at 8 bytes; a pool that
-    // would outgrow them is refused rather than wrapped.
-    constexpr std::size_t limit = std::numeric_limits<std::uint32_t>::max();
-    if (text.size() > limit - text_.size())
-        throw std::length_error("StringArray: text pool limit of 4 GiB code units reached");
-    offsets_[i] = std::uint32_t(text_.size());
-    lengths_[i] = std::uint32_t(text.size());
-    text_.insert(text_.end(), text.begin(), text.end());
+    throw std::length_error("StringArray: text pool limit of 4 GiB code units reached");
 }
 
 void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fields)
