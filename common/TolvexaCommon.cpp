@@ -88,15 +88,23 @@ void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fiel
         ++delimiters;
     }
 
-    // Pass 2: field j runs from just after delimiter j - 1 (or the start) to just before
-    // delimiter j (or the end); neighbouring delimiters give an empty field.
-    fields.ResetEmpty(std::int32_t(delimiters) + 1);
+    // Pass 2: the pool becomes one copy of the whole text, the delimiters between the fields
+    // left in it unreferenced, and field j the piece from just after delimiter j - 1 (or the
+    // start) to just before delimiter j (or the end); neighbouring delimiters give an empty
+    // field. The lengths are set before the pool changes, so that an allocation failure leaves
+    // every element a valid piece of whichever pool is in place.
+    const auto count = std::int32_t(delimiters) + 1;
+    fields.offsets_.SetLength(count);
+    fields.lengths_.SetLength(count);
+    fields.text_.assign(units, units + size);
     std::size_t start = 0;
-    for (std::size_t j = 0; j <= delimiters; ++j) {
-        const std::size_t end = j == delimiters ? size
-                                : j < KeptCuts  ? cuts[j]
-                                                : FindUnit(units, start, size, delimiter);
-        fields.Set(std::int32_t(j), text.substr(start, end - start));
+    for (std::int32_t j = 0; j < count; ++j) {
+        const auto cut = std::size_t(j);
+        const std::size_t end = cut == delimiters ? size
+                                : cut < KeptCuts  ? cuts[cut]
+                                                  : FindUnit(units, start, size, delimiter);
+        fields.offsets_[j] = std::uint32_t(start);
+        fields.lengths_[j] = std::uint32_t(end - start);
         start = end + 1;
     }
 }

@@ -166,6 +166,10 @@ public:
     std::size_t TextUnits() const noexcept { return text_.size(); }
 
 private:
+    // SplitAtChar fills the array itself: one copy of the whole text as the pool, each field a
+    // piece of it, so that cutting copies the text once rather than once per field.
+    friend void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fields);
+
     [[noreturn]] static void ThrowPoolFull();
 
     std::vector<char16_t> text_;
