@@ -44,6 +44,41 @@ std::size_t FindUnit(const char16_t* text, std::size_t from, std::size_t size, c
     return size;
 }
 
+// Calls found(i) for every i in [0, size) where text[i] equals `unit`, in increasing order:
+// one pass over the whole text, eight units per step where SSE2 is there.
+template <typename Found>
+void ForEachUnit(const char16_t* text, std::size_t size, char16_t unit, Found found)
+{
+#ifdef TOLVEXA_HAVE_SSE2
+    if (size >= 8) {
+        const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+        // One mask bit per unit (movemask gives two, one per byte).
+        const auto hitsAt = [&](std::size_t at) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted))) & 0x5555u;
+        };
+        const auto report = [&](std::size_t at, unsigned hits) {
+            for (; hits != 0; hits &= hits - 1)
+                found(at + std::size_t(std::countr_zero(hits)) / 2);
+        };
+        std::size_t at = 0;
+        for (; at + 8 <= size; at += 8)
+            report(at, hitsAt(at));
+        // Fewer than eight units left: one more step over the last eight, without the units
+        // already seen.
+        if (at < size) {
+            const std::size_t last = size - 8;
+            report(last, hitsAt(last) & (~0u << (2 * (at - last))));
+        }
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < size; ++i) {
+        if (text[i] == unit)
+            found(i);
+    }
+}
+
 } // namespace
 
 void StringArray::SetLength(std::int32_t length)
@@ -81,12 +116,11 @@ void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fiel
     const char16_t* const units = text.data();
     const std::size_t size = text.size();
     std::size_t delimiters = 0;
-    for (std::size_t at = FindUnit(units, 0, size, delimiter); at < size;
-         at = FindUnit(units, at + 1, size, delimiter)) {
+    ForEachUnit(units, size, delimiter, [&](std::size_t at) {
         if (delimiters < KeptCuts)
             cuts[delimiters] = at;
         ++delimiters;
-    }
+    });
 
     // Pass 2: the pool becomes one copy of the whole text, the delimiters between the fields
     // left in it unreferenced, and field j the piece from just after delimiter j - 1 (or the
