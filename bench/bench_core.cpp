@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,13 +43,52 @@ void Fail(const std::string& what)
     std::exit(1);
 }
 
+// The thread's user and system CPU time, to tell the loader's own work from the kernel's
+// (page faults on fresh memory, copying the file out of the page cache), which the floor
+// pays in the same measure.
+class CpuSplit {
+public:
+    void Start() { start_ = Now(); }
+    void Stop()
+    {
+        const Times now = Now();
+        user_ += now.user - start_.user;
+        system_ += now.system - start_.system;
+    }
+    void Report(benchmark::State& state) const
+    {
+        const double iterations = double(state.iterations());
+        state.counters["user_ms"] = user_ * 1e3 / iterations;
+        state.counters["sys_ms"] = system_ * 1e3 / iterations;
+    }
+
+private:
+    struct Times {
+        double user;
+        double system;
+    };
+    static Times Now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+        return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+    }
+    Times start_{};
+    double user_ = 0;
+    double system_ = 0;
+};
+
 void BM_LoadDictionary(benchmark::State& state)
 {
     std::int64_t lines = 0;
+    CpuSplit cpu;
     for (auto _ : state) {
+        cpu.Start();
         auto table = std::make_unique<lexorin::DictionaryTable>();
         lexorin::LoadDictionaryFile(DataPath, *table);
         benchmark::DoNotOptimize(table->Words.TextUnits());
+        cpu.Stop();
         state.PauseTiming(); // releasing is shut-down's cost, not the start's
         lines = table->Words.Length();
         table.reset();
@@ -57,13 +97,16 @@ void BM_LoadDictionary(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(DataBytes));
     state.counters["lines"] = double(lines);
     state.counters["lines_per_s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
+    cpu.Report(state);
 }
 
 // The least any loader must do: every byte read once through a buffer of the loader's size and
 // written once as a UTF-16 unit into memory that has never been touched.
 void BM_ReadWidenFloor(benchmark::State& state)
 {
+    CpuSplit cpu;
     for (auto _ : state) {
+        cpu.Start();
         const int fd = ::open(DataPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             Fail("cannot open " + DataPath.string());
@@ -89,12 +132,14 @@ void BM_ReadWidenFloor(benchmark::State& state)
         ::close(fd);
         benchmark::DoNotOptimize(units);
         benchmark::ClobberMemory();
+        cpu.Stop();
         state.PauseTiming();
         std::free(units);
         std::free(buffer);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(DataBytes));
+    cpu.Report(state);
 }
 
 const lexorin::DictionaryTable& LoadedTable()
