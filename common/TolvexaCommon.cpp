@@ -86,7 +86,7 @@ void StringArray::SetLength(std::int32_t length)
     offsets_.SetLength(length);
     lengths_.SetLength(length);
     if (length == 0)
-        std::vector<char16_t>().swap(text_);
+        std::u16string().swap(text_);
 }
 
 void StringArray::ResetEmpty(std::int32_t length)
@@ -130,7 +130,9 @@ void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fiel
     const auto count = std::int32_t(delimiters) + 1;
     fields.offsets_.SetLength(count);
     fields.lengths_.SetLength(count);
-    fields.text_.assign(units, units + size);
+    fields.text_.reserve(size); // the last step that can fail
+    fields.text_.clear();
+    fields.text_.append(units, size);
     std::size_t start = 0;
     for (std::int32_t j = 0; j < count; ++j) {
         const auto cut = std::size_t(j);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -158,7 +159,7 @@ public:
             ThrowPoolFull();
         offsets_[i] = std::uint32_t(text_.size());
         lengths_[i] = std::uint32_t(text.size());
-        text_.insert(text_.end(), text.begin(), text.end());
+        text_.append(text);
     }
 
     // Room for this many more code units, so that a bulk fill never moves the pool.
@@ -172,7 +173,7 @@ private:
 
     [[noreturn]] static void ThrowPoolFull();
 
-    std::vector<char16_t> text_;
+    std::u16string text_;
     ZeroedArray<std::uint32_t> offsets_;
     ZeroedArray<std::uint32_t> lengths_;
 };
