@@ -20,7 +20,10 @@ json=$out/bench-results.json
 
 echo
 echo "== Google Benchmark ($repetitions repetitions, medians count) =="
+# Random interleaving spreads the repetitions of the load and of its floor over the same
+# stretch of time, so that a busy neighbour on the machine weighs on both alike.
 "$out/lexorin-bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_out="$json" --benchmark_out_format=json "$data"
 
 # "name" of an aggregate, then its "real_time" and "time_unit": one key per line in the JSON.
