@@ -38,6 +38,11 @@ median() { # benchmark name -> its median real time in ms
       printf "%.3f\n", time * f
     }' "$json"
 }
+counter() { # benchmark name, counter -> the counter's median
+  awk -v want="$1_median" -v key="\"$2\":" '
+    /"name":/ { name = $2; gsub(/[",]/, "", name) }
+    $1 == key && name == want { v = $2; gsub(/,/, "", v); printf "%.1f\n", v }' "$json"
+}
 
 echo
 echo "== Peak resident memory of one load =="
@@ -81,6 +86,10 @@ echo
 echo "== Summary (data: $(mib "$file_bytes"), $file_bytes bytes) =="
 printf '%-50s %-28s %-20s %s\n' figure measured budget verdict
 check "LoadDictionary / floor (medians)" "$load / $floor ms = ${ratio}x" "<= 2x" "$(le "$ratio" 2)"
+printf '  %-48s %s\n' "user + system CPU ms, load" \
+  "$(counter BM_LoadDictionary/real_time user_ms) + $(counter BM_LoadDictionary/real_time sys_ms)"
+printf '  %-48s %s\n' "user + system CPU ms, floor" \
+  "$(counter BM_ReadWidenFloor/real_time user_ms) + $(counter BM_ReadWidenFloor/real_time sys_ms)"
 check "peak RSS of one load (getrusage)" "$(mib "$peak")" "<= $(mib "$budget")" "$(le "$peak" "$budget")"
 check "peak RSS of one load (/usr/bin/time -v)" "$(mib "$peak_time")" "<= $(mib "$budget")" "$(le "$peak_time" "$budget")"
 for query in common_word_case_sensitive common_word_ignore_case absent_word empty_query; do
