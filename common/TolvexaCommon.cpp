@@ -45,30 +45,35 @@ std::size_t FindUnit(const char16_t* text, std::size_t from, std::size_t size, c
 }
 
 // Calls found(i) for every i in [0, size) where text[i] equals `unit`, in increasing order:
-// one pass over the whole text, eight units per step where SSE2 is there.
+// one pass over the whole text, 32 units per step where SSE2 is there. Wide steps matter for
+// the loader: a dictionary line has its two TABs near its start, so the first step takes both
+// and the steps after it find nothing, a pattern the branch predictor learns, where with
+// narrower steps the TABs fell into varying steps.
 template <typename Found>
 void ForEachUnit(const char16_t* text, std::size_t size, char16_t unit, Found found)
 {
 #ifdef TOLVEXA_HAVE_SSE2
     if (size >= 8) {
         const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
-        // One mask bit per unit (movemask gives two, one per byte).
+        // Two mask bits per unit, one per byte.
         const auto hitsAt = [&](std::size_t at) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted))) & 0x5555u;
+            return std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted))));
         };
-        const auto report = [&](std::size_t at, unsigned hits) {
-            for (; hits != 0; hits &= hits - 1)
+        const auto report = [&](std::size_t at, std::uint64_t hits) {
+            for (hits &= 0x5555555555555555u; hits != 0; hits &= hits - 1)
                 found(at + std::size_t(std::countr_zero(hits)) / 2);
         };
         std::size_t at = 0;
+        for (; at + 32 <= size; at += 32)
+            report(at, hitsAt(at) | hitsAt(at + 8) << 16 | hitsAt(at + 16) << 32 | hitsAt(at + 24) << 48);
         for (; at + 8 <= size; at += 8)
             report(at, hitsAt(at));
         // Fewer than eight units left: one more step over the last eight, without the units
         // already seen.
         if (at < size) {
             const std::size_t last = size - 8;
-            report(last, hitsAt(last) & (~0u << (2 * (at - last))));
+            report(last, hitsAt(last) & (~std::uint64_t(0) << (2 * (at - last))));
         }
         return;
     }
