@@ -64,13 +64,23 @@ void ForEachUnit(const char16_t* text, std::size_t size, char16_t unit, Found fo
             for (hits &= 0x5555555555555555u; hits != 0; hits &= hits - 1)
                 found(at + std::size_t(std::countr_zero(hits)) / 2);
         };
+        const auto hits32At = [&](std::size_t at) {
+            return hitsAt(at) | hitsAt(at + 8) << 16 | hitsAt(at + 16) << 32 | hitsAt(at + 24) << 48;
+        };
         std::size_t at = 0;
         for (; at + 32 <= size; at += 32)
-            report(at, hitsAt(at) | hitsAt(at + 8) << 16 | hitsAt(at + 16) << 32 | hitsAt(at + 24) << 48);
+            report(at, hits32At(at));
+        if (at == size)
+            return;
+        // Fewer than 32 units left: one more step over the last 32 (or eight) units, without
+        // the units already seen.
+        if (size >= 32) {
+            const std::size_t last = size - 32;
+            report(last, hits32At(last) & (~std::uint64_t(0) << (2 * (at - last))));
+            return;
+        }
         for (; at + 8 <= size; at += 8)
             report(at, hitsAt(at));
-        // Fewer than eight units left: one more step over the last eight, without the units
-        // already seen.
         if (at < size) {
             const std::size_t last = size - 8;
             report(last, hitsAt(last) & (~std::uint64_t(0) << (2 * (at - last))));
