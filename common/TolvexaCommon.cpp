@@ -13,8 +13,9 @@ namespace tolvexa {
 
 namespace {
 
-// The index of the first unit equal to `unit` in text[from, size), or size when there is none.
-// Eight units per step where SSE2 is there: the loader cuts every line of a 37 MB file with it.
+// The index of the first unit equal to `unit` in text[from, size), or size when there is none;
+// eight units per step where SSE2 is there. SplitAtChar needs it only for the delimiters past
+// the ones it keeps.
 std::size_t FindUnit(const char16_t* text, std::size_t from, std::size_t size, char16_t unit) noexcept
 {
 #ifdef TOLVEXA_HAVE_SSE2
