@@ -1,61 +1,163 @@
 #include "TolvexaCommon.h"
 
+#include <bit>
 #include <limits>
 #include <stdexcept>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TOLVEXA_HAVE_SSE2 1
+#endif
+
 namespace tolvexa {
+
+namespace {
+
+// The index of the first unit equal to `unit` in text[from, size), or size when there is none;
+// eight units per step where SSE2 is there. SplitAtChar needs it only for the delimiters past
+// the ones it keeps.
+std::size_t FindUnit(const char16_t* text, std::size_t from, std::size_t size, char16_t unit) noexcept
+{
+#ifdef TOLVEXA_HAVE_SSE2
+    if (size >= 8) {
+        const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+        const auto hitsAt = [&](std::size_t at) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)));
+        };
+        for (; from + 8 <= size; from += 8) {
+            if (const unsigned hits = hitsAt(from); hits != 0)
+                return from + std::size_t(std::countr_zero(hits)) / 2;
+        }
+        if (from == size)
+            return size;
+        // Fewer than eight units are left: one more step over the last eight, without the
+        // lanes before `from`, which were searched already (two mask bits per unit).
+        const std::size_t last = size - 8;
+        const unsigned hits = hitsAt(last) & (~0u << (2 * (from - last)));
+        return hits != 0 ? last + std::size_t(std::countr_zero(hits)) / 2 : size;
+    }
+#endif
+    for (; from < size; ++from) {
+        if (text[from] == unit)
+            return from;
+    }
+    return size;
+}
+
+// Calls found(i) for every i in [0, size) where text[i] equals `unit`, in increasing order:
+// one pass over the whole text, 32 units per step where SSE2 is there. Wide steps matter for
+// the loader: a dictionary line has its two TABs near its start, so the first step takes both
+// and the steps after it find nothing, a pattern the branch predictor learns, where with
+// narrower steps the TABs fell into varying steps.
+template <typename Found>
+void ForEachUnit(const char16_t* text, std::size_t size, char16_t unit, Found found)
+{
+#ifdef TOLVEXA_HAVE_SSE2
+    if (size >= 8) {
+        const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+        // Two mask bits per unit, one per byte.
+        const auto hitsAt = [&](std::size_t at) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            return std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted))));
+        };
+        const auto report = [&](std::size_t at, std::uint64_t hits) {
+            for (hits &= 0x5555555555555555u; hits != 0; hits &= hits - 1)
+                found(at + std::size_t(std::countr_zero(hits)) / 2);
+        };
+        const auto hits32At = [&](std::size_t at) {
+            return hitsAt(at) | hitsAt(at + 8) << 16 | hitsAt(at + 16) << 32 | hitsAt(at + 24) << 48;
+        };
+        std::size_t at = 0;
+        for (; at + 32 <= size; at += 32)
+            report(at, hits32At(at));
+        if (at == size)
+            return;
+        // Fewer than 32 units left: one more step over the last 32 (or eight) units, without
+        // the units already seen.
+        if (size >= 32) {
+            const std::size_t last = size - 32;
+            report(last, hits32At(last) & (~std::uint64_t(0) << (2 * (at - last))));
+            return;
+        }
+        for (; at + 8 <= size; at += 8)
+            report(at, hitsAt(at));
+        if (at < size) {
+            const std::size_t last = size - 8;
+            report(last, hitsAt(last) & (~std::uint64_t(0) << (2 * (at - last))));
+        }
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < size; ++i) {
+        if (text[i] == unit)
+            found(i);
+    }
+}
+
+} // namespace
 
 void StringArray::SetLength(std::int32_t length)
 {
     offsets_.SetLength(length);
     lengths_.SetLength(length);
     if (length == 0)
-        std::vector<char16_t>().swap(text_);
+        std::u16string().swap(text_);
 }
 
 void StringArray::ResetEmpty(std::int32_t length)
 {
-    offsets_.SetLength(0);
-    lengths_.SetLength(0);
-    offsets_.SetLength(length);
-    lengths_.SetLength(length);
+    offsets_.ResetZero(length);
+    lengths_.ResetZero(length);
     text_.clear();
 }
 
-void StringArray::Set(std::int32_t i, std::u16string_view text)
+void StringArray::ThrowPoolFull()
 {
-    // Offsets and lengths are 32-bit to keep the per-element cost at 8 bytes; a pool that
-    // would outgrow them is refused rather than wrapped.
-    constexpr std::size_t limit = std::numeric_limits<std::uint32_t>::max();
-    if (text.size() > limit - text_.size())
-        throw std::length_error("StringArray: text pool limit of 4 GiB code units reached");
-    offsets_[i] = std::uint32_t(text_.size());
-    lengths_[i] = std::uint32_t(text.size());
-    text_.insert(text_.end(), text.begin(), text.end());
+    throw std::length_error("StringArray: text pool limit of 4 GiB code units reached");
 }
 
 void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fields)
 {
-    // Positions are 32-bit signed, as the field count is.
+    // Field counts are 32-bit signed.
     if (text.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
         throw std::length_error("SplitAtChar: text longer than 2^31 - 2 code units");
 
-    // Pass 1: cut positions, counted from 1, with virtual delimiters at 0 and length + 1.
-    IntegerArray positions;
-    positions.Append(0);
-    const auto length = std::int32_t(text.size());
-    for (std::int32_t i = 0; i < length; ++i) {
-        if (text[std::size_t(i)] == delimiter)
-            positions.Append(i + 1);
-    }
-    positions.Append(length + 1);
+    // Pass 1: the cut positions. The first ones are kept on the stack, where a position list
+    // on the heap cost an allocation and a free per call, a large share of loading a dictionary;
+    // a text with more delimiters than that has the rest found again in pass 2. The count comes
+    // first so that the field array is resized once.
+    constexpr std::size_t KeptCuts = 32;
+    std::size_t cuts[KeptCuts];
+    const char16_t* const units = text.data();
+    const std::size_t size = text.size();
+    std::size_t delimiters = 0;
+    ForEachUnit(units, size, delimiter, [&](std::size_t at) {
+        if (delimiters < KeptCuts)
+            cuts[delimiters] = at;
+        ++delimiters;
+    });
 
-    // Pass 2: the field array is resized once, then each field is copied once.
-    const std::int32_t count = positions.Length() - 1;
-    fields.ResetEmpty(count);
+    // Pass 2: the pool becomes one copy of the whole text, the delimiters between the fields
+    // left in it unreferenced, and field j the piece from just after delimiter j - 1 (or the
+    // start) to just before delimiter j (or the end); neighbouring delimiters give an empty
+    // field. The lengths are set before the pool changes, so that an allocation failure leaves
+    // every element a valid piece of whichever pool is in place.
+    const auto count = std::int32_t(delimiters) + 1;
+    fields.offsets_.SetLength(count);
+    fields.lengths_.SetLength(count);
+    fields.text_.reserve(size); // the last step that can fail
+    fields.text_.clear();
+    fields.text_.append(units, size);
+    std::size_t start = 0;
     for (std::int32_t j = 0; j < count; ++j) {
-        const std::int32_t start = positions[j];
-        fields.Set(j, text.substr(std::size_t(start), std::size_t(positions[j + 1] - start - 1)));
+        const auto cut = std::size_t(j);
+        const std::size_t end = cut == delimiters ? size
+                                : cut < KeptCuts  ? cuts[cut]
+                                                  : FindUnit(units, start, size, delimiter);
+        fields.offsets_[j] = std::uint32_t(start);
+        fields.lengths_[j] = std::uint32_t(end - start);
+        start = end + 1;
     }
 }
 

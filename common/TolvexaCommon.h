@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -56,6 +58,25 @@ public:
             Reallocate(length);
         if (length > length_)
             std::memset(static_cast<void*>(data_ + length_), 0, sizeof(T) * std::size_t(length - length_));
+        length_ = length;
+    }
+
+    // Exactly `length` elements, all zero, whatever the array held. Unlike shrinking to 0 and
+    // growing again, nothing old is copied, and memory fresh from calloc is not cleared twice.
+    void ResetZero(std::int32_t length)
+    {
+        if (length < 0)
+            throw std::bad_array_new_length();
+        if (length > capacity_) {
+            void* fresh = std::calloc(std::size_t(length), sizeof(T));
+            if (fresh == nullptr)
+                throw std::bad_alloc();
+            std::free(data_);
+            data_ = static_cast<T*>(fresh);
+            capacity_ = length;
+        } else if (length > 0) {
+            std::memset(static_cast<void*>(data_), 0, sizeof(T) * std::size_t(length));
+        }
         length_ = length;
     }
 
@@ -129,14 +150,30 @@ public:
 
     // Copies the text into the pool. Overwriting an element leaves its old text in the pool
     // until the array is emptied; every writer here writes each element once.
-    void Set(std::int32_t i, std::u16string_view text);
+    // Inline: the loader calls it six times for every line of the dictionary.
+    void Set(std::int32_t i, std::u16string_view text)
+    {
+        // Offsets and lengths are 32-bit to keep the per-element cost at 8 bytes; a pool that
+        // would outgrow them is refused rather than wrapped.
+        if (text.size() > std::size_t(std::numeric_limits<std::uint32_t>::max()) - text_.size())
+            ThrowPoolFull();
+        offsets_[i] = std::uint32_t(text_.size());
+        lengths_[i] = std::uint32_t(text.size());
+        text_.append(text);
+    }
 
     // Room for this many more code units, so that a bulk fill never moves the pool.
     void ReserveText(std::size_t units) { text_.reserve(text_.size() + units); }
     std::size_t TextUnits() const noexcept { return text_.size(); }
 
 private:
-    std::vector<char16_t> text_;
+    // SplitAtChar fills the array itself: one copy of the whole text as the pool, each field a
+    // piece of it, so that cutting copies the text once rather than once per field.
+    friend void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fields);
+
+    [[noreturn]] static void ThrowPoolFull();
+
+    std::u16string text_;
     ZeroedArray<std::uint32_t> offsets_;
     ZeroedArray<std::uint32_t> lengths_;
 };

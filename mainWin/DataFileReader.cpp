@@ -2,8 +2,13 @@
 
 #include "IOError.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LEXORIN_HAVE_SSE2 1
+#endif
 
 namespace lexorin {
 
@@ -11,15 +16,38 @@ namespace {
 
 constexpr char EndOfContent = 0x1A;
 
-void AppendWithoutCR(std::string& line, std::string_view bytes)
+// The offset of the first LF, CR or 0x1A in bytes[0, size), or size when there is none: the
+// only bytes that end a line or are left out of it. One pass finds whichever comes first,
+// where a search for each of them took three passes over every line.
+std::size_t FindLineByte(const char* bytes, std::size_t size) noexcept
 {
-    std::size_t from = 0;
-    while (from < bytes.size()) {
-        const std::size_t cr = bytes.find('\r', from);
-        const std::size_t to = cr == std::string_view::npos ? bytes.size() : cr;
-        line.append(bytes.data() + from, to - from);
-        from = to + 1;
+#ifdef LEXORIN_HAVE_SSE2
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i sub = _mm_set1_epi8(EndOfContent);
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
+                                          _mm_cmpeq_epi8(block, sub));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
+            return i + std::size_t(std::countr_zero(mask));
     }
+    for (; i < size; ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || c == '\r' || c == EndOfContent)
+            return i;
+    }
+    return size;
+#else
+    // memchr is the fastest search the C library has; the nearest of its three answers wins.
+    std::size_t end = size;
+    for (const char wanted : {'\n', '\r', EndOfContent}) {
+        if (const void* hit = std::memchr(bytes, wanted, end))
+            end = std::size_t(static_cast<const char*>(hit) - bytes);
+    }
+    return end;
+#endif
 }
 
 } // namespace
@@ -52,29 +80,33 @@ bool DataFileReader::AtEndOfContent()
 std::string_view DataFileReader::ReadLine()
 {
     line_.clear();
-    bool lineEnded = false;
     bool pieced = false; // the line is being put together in line_
-    while (!lineEnded) {
+    for (;;) {
         if (position_ == filled_ && !Refill())
-            break;
+            break; // the end of the file ends the line
         const char* start = buffer_.get() + position_;
         const std::size_t available = filled_ - position_;
-        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
-        const std::size_t length = lf ? std::size_t(lf - start) : available;
-        std::string_view segment(start, length);
-        lineEnded = lf != nullptr;
-        std::size_t consumed = lf ? length + 1 : length;
-        if (const std::size_t sub = segment.find(EndOfContent); sub != std::string_view::npos) {
-            segment = segment.substr(0, sub);
-            consumed = sub; // the 0x1A stays for the next end test
-            lineEnded = true;
+        const std::size_t length = FindLineByte(start, available);
+        const std::string_view piece(start, length);
+        if (length == available) { // the line goes on in the next buffer
+            line_.append(piece);
+            pieced = true;
+            position_ = filled_;
+            continue;
         }
-        position_ += consumed;
+        if (start[length] == '\r') { // left out: the bytes on its two sides join up
+            line_.append(piece);
+            pieced = true;
+            position_ += length + 1;
+            continue;
+        }
+        // An LF ends the line and goes with it; a 0x1A ends it and stays for the next end test.
+        position_ += start[length] == '\n' ? length + 1 : length;
         // The common case: a whole line inside the buffer without CR needs no copy.
-        if (lineEnded && !pieced && segment.find('\r') == std::string_view::npos)
-            return segment;
-        AppendWithoutCR(line_, segment);
-        pieced = true;
+        if (!pieced)
+            return piece;
+        line_.append(piece);
+        break;
     }
     return line_;
 }

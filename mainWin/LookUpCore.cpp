@@ -1,6 +1,12 @@
 #include "LookUpCore.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LEXORIN_HAVE_SSE2 1
+#endif
 
 namespace lexorin {
 
@@ -14,6 +20,29 @@ constexpr char16_t FoldAToZ(char16_t unit) noexcept
 constexpr std::uint64_t LengthBit(std::size_t length) noexcept
 {
     return std::uint64_t(1) << std::min<std::size_t>(length, 63);
+}
+
+// The first slot from `from` on whose headword is `length` units long, or `slots`. Eight
+// lengths per step where SSE2 is there: nearly every slot of a scan ends here.
+std::int32_t NextOfLength(const std::uint32_t* lengths, std::int32_t from, std::int32_t slots,
+                          std::uint32_t length) noexcept
+{
+#ifdef LEXORIN_HAVE_SSE2
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(length));
+    const auto hitsAt = [&](std::int32_t at) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + at));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted))));
+    };
+    for (; from + 8 <= slots; from += 8) {
+        if (const unsigned hits = hitsAt(from) | hitsAt(from + 4) << 4; hits != 0)
+            return from + std::countr_zero(hits);
+    }
+#endif
+    for (; from < slots; ++from) {
+        if (lengths[from] == length)
+            return from;
+    }
+    return slots;
 }
 
 std::u16string ResultLine(std::u16string_view wordClass, std::u16string_view definition)
@@ -81,10 +110,11 @@ std::vector<std::u16string> LookUpScan::Lines(std::u16string_view query, bool ca
     if (query.size() > UINT32_MAX)
         return lines;
     const auto queryLength = std::uint32_t(query.size());
-    for (std::int32_t i = 0; i < slots; ++i) {
-        // The length is the first thing MatchesQuery compares; reading it from the length
-        // array keeps nearly every slot to one load and one compare.
-        if (lengths[i] != queryLength || !MatchesQuery(query, words[i], caseSensitive))
+    // The length is the first thing MatchesQuery compares, so a slot of another length cannot
+    // match: the scan skips over such slots in the length array alone, several at a time.
+    for (std::int32_t i = NextOfLength(lengths, 0, slots, queryLength); i < slots;
+         i = NextOfLength(lengths, i + 1, slots, queryLength)) {
+        if (!MatchesQuery(query, words[i], caseSensitive))
             continue;
         if (!RightClass(i))
             continue;

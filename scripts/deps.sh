@@ -4,6 +4,7 @@
 # Groups: build (compilers, CMake, GoogleTest, Google Benchmark), gui (Qt 6 Widgets, fonts),
 #         dict (WordNet and GCIDE sources, zlib), e2e (Xvfb, xdotool, xclip),
 #         robust (Clang sanitizer and fuzzer runtime), windows (mingw-w64, wine)
+#         bench (Google Benchmark, valgrind for callgrind, GNU time)
 set -euo pipefail
 
 declare -A group=(
@@ -13,6 +14,7 @@ declare -A group=(
   [e2e]="xvfb xauth xdotool xclip x11-utils libx11-dev"
   [robust]="clang libclang-rt-14-dev"
   [windows]="mingw-w64 wine wine64"
+  [bench]="libbenchmark-dev valgrind time"
 )
 
 wanted=()
