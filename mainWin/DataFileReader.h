@@ -27,7 +27,6 @@ public:
 
 private:
     bool Refill(); // false at the end of the file
-    std::string_view TakeSegment(std::size_t end, bool& lineEnded);
 
     ByteSource& source_;
     std::unique_ptr<char[]> buffer_;
