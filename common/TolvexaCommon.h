@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -62,7 +64,7 @@ public:
     void Append(T value)
     {
         if (length_ == capacity_)
-            Reallocate(capacity_ < 8 ? 8 : capacity_ * 2);
+            Reallocate(GrownCapacity());
         data_[length_++] = value;
     }
 
@@ -74,6 +76,15 @@ public:
     }
 
 private:
+    // Doubling, but never past the largest length a 32-bit signed count can hold.
+    std::int32_t GrownCapacity() const
+    {
+        constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+        if (capacity_ == most)
+            throw std::length_error("ZeroedArray: more than 2^31 - 1 elements");
+        return capacity_ < 8 ? 8 : capacity_ > most / 2 ? most : capacity_ * 2;
+    }
+
     void Reallocate(std::int32_t capacity)
     {
         void* fresh = length_ == 0 ? std::calloc(std::size_t(capacity), sizeof(T))
