@@ -29,9 +29,12 @@ void StringArray::Set(std::int32_t i, std::u16string_view text)
     constexpr std::size_t limit = std::numeric_limits<std::uint32_t>::max();
     if (text.size() > limit - text_.size())
         throw std::length_error("StringArray: text pool limit of 4 GiB code units reached");
-    offsets_[i] = std::uint32_t(text_.size());
-    lengths_[i] = std::uint32_t(text.size());
+    // The text goes in first: when the pool cannot grow, the element stays as it was instead of
+    // claiming text the pool does not hold.
+    const auto offset = std::uint32_t(text_.size());
     text_.insert(text_.end(), text.begin(), text.end());
+    offsets_[i] = offset;
+    lengths_[i] = std::uint32_t(text.size());
 }
 
 void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fields)
