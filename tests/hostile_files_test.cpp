@@ -164,6 +164,7 @@ LoadResult Load(const fs::path& path, DictionaryTable& table)
     return result;
 }
 
+#ifndef _WIN32
 // Ends the whole test program when `action` has not returned in time: a hang must show as a
 // failure, not as a CI job that never ends.
 void WithinSeconds(int seconds, const std::string& what, const std::function<void()>& action)
@@ -187,6 +188,7 @@ void WithinSeconds(int seconds, const std::string& what, const std::function<voi
     finished.notify_one();
     watchdog.join();
 }
+#endif
 
 std::string Repeat(const std::string& piece, std::size_t times)
 {
