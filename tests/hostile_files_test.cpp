@@ -4,8 +4,8 @@
 // wrong table, and close what it opened.
 #include "DataFileReader.h"
 #include "Dictionary.h"
+#include "ErrorBoxText.h"
 #include "Exceptions.h"
-#include "IOError.h"
 #include "PlatformFile.h"
 
 #include <gtest/gtest.h>
@@ -627,6 +627,7 @@ INSTANTIATE_TEST_SUITE_P(
                         fs::create_directory(path);
                         return -1;
                     }},
+        // Regression: open() fails on a socket with ENXIO, which was reported as "I/O error 21".
         SpecialCase{"UnixSocket",
                     [](const fs::path& path) {
                         const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -693,9 +694,9 @@ TEST(WindowsFiles, FileOpenForWritingElsewhereIsASharingViolation)
         const LoadResult result = Load(dir.DataFile(), table);
         ::CloseHandle(writer);
         EXPECT_EQ(result.Code(), 32);
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(lexorin::ErrorBoxText(result.error), u"I/O error 32.");
         ExpectTable(table, {});
-        // The message of code 32 is the numbered one.
-        EXPECT_EQ(lexorin::MakeIOError(32).Message(), u"I/O error 32");
     }
 }
 
@@ -720,6 +721,17 @@ TEST(WindowsFiles, LoaderSharesReadAccessOnly)
     if (reader != INVALID_HANDLE_VALUE)
         ::CloseHandle(reader);
     EXPECT_EQ(file.Close(), 0);
+}
+
+// The executable's directory as GetModuleFileNameW gives it, up to its last backslash.
+TEST(WindowsFiles, DataFileLiesBesideTheExecutable)
+{
+    std::wstring exe(32768, L'\0');
+    exe.resize(::GetModuleFileNameW(nullptr, exe.data(), DWORD(exe.size())));
+    ASSERT_FALSE(exe.empty());
+    const std::size_t cut = exe.find_last_of(L"\\:");
+    ASSERT_NE(cut, std::wstring::npos);
+    EXPECT_EQ(lexorin::DictionaryPath().wstring(), exe.substr(0, cut + 1) + L"en.dat");
 }
 
 // The system's own codes, unchanged: a missing file, a missing directory, a directory.
