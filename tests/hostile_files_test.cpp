@@ -10,8 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
+#include <iterator>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
