@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -83,7 +84,7 @@ public:
     void Append(T value)
     {
         if (length_ == capacity_)
-            Reallocate(capacity_ < 8 ? 8 : capacity_ * 2);
+            Reallocate(GrownCapacity());
         data_[length_++] = value;
     }
 
@@ -95,6 +96,15 @@ public:
     }
 
 private:
+    // Doubling, but never past the largest length a 32-bit signed count can hold.
+    std::int32_t GrownCapacity() const
+    {
+        constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+        if (capacity_ == most)
+            throw std::length_error("ZeroedArray: more than 2^31 - 1 elements");
+        return capacity_ < 8 ? 8 : capacity_ > most / 2 ? most : capacity_ * 2;
+    }
+
     void Reallocate(std::int32_t capacity)
     {
         void* fresh = length_ == 0 ? std::calloc(std::size_t(capacity), sizeof(T))
@@ -157,9 +167,12 @@ public:
         // would outgrow them is refused rather than wrapped.
         if (text.size() > std::size_t(std::numeric_limits<std::uint32_t>::max()) - text_.size())
             ThrowPoolFull();
-        offsets_[i] = std::uint32_t(text_.size());
-        lengths_[i] = std::uint32_t(text.size());
+        // The text goes in first: when the pool cannot grow, the element stays as it was
+        // instead of claiming text the pool does not hold.
+        const auto offset = std::uint32_t(text_.size());
         text_.append(text);
+        offsets_[i] = offset;
+        lengths_[i] = std::uint32_t(text.size());
     }
 
     // Room for this many more code units, so that a bulk fill never moves the pool.

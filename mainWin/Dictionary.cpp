@@ -67,6 +67,21 @@ private:
     std::vector<char16_t> units_;
 };
 
+// A slot holds a whole entry or none: when memory runs out part-way, the line that failed leaves
+// its slot empty, as a failed read does. Writing an empty element needs no memory.
+void StoreEntry(DictionaryTable& table, std::int32_t slot, const StringArray& fields)
+{
+    try {
+        table.Words.Set(slot, fields[0]);
+        table.WordClasses.Set(slot, fields[1]);
+        table.Definitions.Set(slot, fields[2]);
+    } catch (...) {
+        table.Words.Set(slot, {});
+        table.WordClasses.Set(slot, {});
+        throw;
+    }
+}
+
 void ReadLines(DataFileReader& reader, DictionaryTable& table)
 {
     LineDecoder decoder;
@@ -75,11 +90,8 @@ void ReadLines(DataFileReader& reader, DictionaryTable& table)
         if (slot == DictionaryCapacity)
             throw ETooManyLines();
         SplitAtChar(decoder.Decode(reader.ReadLine()), u'\t', fields);
-        if (fields.Length() == 3) {
-            table.Words.Set(slot, fields[0]);
-            table.WordClasses.Set(slot, fields[1]);
-            table.Definitions.Set(slot, fields[2]);
-        }
+        if (fields.Length() == 3)
+            StoreEntry(table, slot, fields);
     }
 }
 

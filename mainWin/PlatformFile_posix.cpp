@@ -91,8 +91,17 @@ std::int32_t ReadOnlyFile::Open(const std::filesystem::path& path)
     do
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return errno == ENOENT ? CodeForMissing(path) : CodeForErrno(errno);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return CodeForMissing(path);
+        // A socket, or a device node without a driver, cannot even be opened; it is still a
+        // data file that is not a regular file, and refused like the ones that open.
+        struct stat info {};
+        if ((error == ENXIO || error == ENODEV) && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            return AccessDenied;
+        return CodeForErrno(error);
+    }
 
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

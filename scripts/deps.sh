@@ -3,7 +3,7 @@
 #   scripts/deps.sh build gui dict e2e ...
 # Groups: build (compilers, CMake, GoogleTest, Google Benchmark), gui (Qt 6 Widgets, fonts),
 #         dict (WordNet and GCIDE sources, zlib), e2e (Xvfb, xdotool, xclip),
-#         robust (Clang sanitizer and fuzzer runtime), windows (mingw-w64, wine)
+#         robust (Clang sanitizer and fuzzer runtime), windows (mingw-w64, wine, GoogleTest sources)
 #         bench (Google Benchmark, valgrind for callgrind, GNU time)
 set -euo pipefail
 
@@ -13,7 +13,7 @@ declare -A group=(
   [dict]="wordnet-base dict-gcide zlib1g-dev"
   [e2e]="xvfb xauth xdotool xclip x11-utils libx11-dev"
   [robust]="clang libclang-rt-14-dev"
-  [windows]="mingw-w64 wine wine64"
+  [windows]="mingw-w64 wine wine64 googletest"
   [bench]="libbenchmark-dev valgrind time"
 )
 

@@ -7,3 +7,4 @@ scripts/deps.sh build gui dict e2e
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+scripts/robust.sh

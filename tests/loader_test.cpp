@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <string>
 #include <tuple>
@@ -253,7 +255,7 @@ TEST(MakeIOError, TableMessagesAndNumberedFallback)
 }
 
 // Runs the load and returns the error, failing the test when none is raised.
-EInOutError LoadFailure(const std::filesystem::path& path, DictionaryTable& table)
+[[maybe_unused]] EInOutError LoadFailure(const std::filesystem::path& path, DictionaryTable& table)
 {
     try {
         lexorin::LoadDictionaryFile(path, table);
@@ -264,6 +266,7 @@ EInOutError LoadFailure(const std::filesystem::path& path, DictionaryTable& tabl
     return EInOutError(u"", 0);
 }
 
+#ifndef _WIN32
 TEST(Loader, OpenFailuresLeaveEveryEmptySlot)
 {
     TempDir dir;
@@ -354,6 +357,7 @@ TEST(Loader, WriteLockOfAnotherProcessIsASharingViolation)
     EXPECT_EQ(Entries(table).size(), 1u);
 }
 
+#endif
 DictionaryTable FullSizeTable()
 {
     DictionaryTable table;
@@ -417,10 +421,12 @@ TEST(Loader, ReadFailureWinsOverAFailingClose)
     EXPECT_EQ(source.closes, 1);
 }
 
+#ifndef _WIN32
 TEST(Loader, DataFileLiesBesideTheExecutable)
 {
     const auto exe = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_EQ(lexorin::DictionaryPath(), exe.parent_path() / "en.dat");
 }
 
+#endif
 } // namespace

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Writes the committed seed corpus of the fuzz targets (run once; the files are in git)."""
+import os
+import struct
+
+here = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(target, name, data):
+    folder = os.path.join(here, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def load(name, body, chunking=7, read_fails=False, close_fails=False, fail_at=0):
+    header = bytes([chunking, (1 if read_fails else 0) | (2 if close_fails else 0)]) + struct.pack("<H", fail_at)
+    write("load_dictionary", name, header + body)
+
+
+entry = b"apple\tNoun\ta fruit\n"
+load("entry", entry)
+load("entry-bytewise", entry, chunking=0)
+load("crlf", b"apple\tNoun\ta fruit\r\npear\tNoun\tanother\r\n", chunking=2)
+load("cr-inside", b"ap\rple\tNoun\tx\n\r\r", chunking=3)
+load("empty-lines", b"a\tb\tc\n\n\nd\te\tf", chunking=4)
+load("tab-counts", b"none\none\ttab\nthree\t\t\ttabs\n\t\t\na\t\t\n", chunking=5)
+load("bom", b"\xef\xbb\xbfapple\tNoun\tx\n", chunking=1)
+load("eof-mark", b"a\tb\tc\nd\te\x1af\tg\th\n", chunking=6)
+load("nul", b"a\x00b\tN\x00\td\x00\n\x00\x00\x00\n")
+load("four-byte", "\U0001F600\tNoun\t\U00010000\U0010FFFF\n".encode(), chunking=1)
+load("ill-formed", b"\x80\xbf\tN\t\xc0\xaf\xe0\x80\xbf\xed\xa0\x80\xf4\x90\x80\x80\xfe\xff\n"
+                   b"a\xf1\x80\x80\xe1\x80\xc2b\x80c\x80\xbfd\t\xe2\x82\tx\xf0\x9f\x98\n\xc3\r\xa9\t\t\xc3", chunking=2)
+load("read-fails", b"one\tN\td\ntwo\tN\td\nthree\tN\td\n", chunking=3, read_fails=True, fail_at=20)
+load("close-fails", entry * 3, chunking=5, close_fails=True)
+load("long-line", b"w\tN\t" + ("d\u00e9f\u20ac " * 600).encode() + b"\n" + entry, chunking=6)
+
+
+def split(name, delimiter, text):
+    write("split_at_char", name, struct.pack("<H", delimiter) + text.encode("utf-16-le"))
+
+
+split("tabs", 9, "a\tb\tc")
+split("empty", 9, "")
+split("only-tab", 9, "\t")
+split("edges", 9, "\ta\t\tb\t")
+split("case", ord("A"), "aAa")
+split("controls", 9, "x\r\n\x00y\tz")
+split("surrogate-delimiter", 0xD83D, "\U0001F600a\U0001F600")

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Robustness and portability checks, after the normal tests:
+#   1. the core, the tools and their tests built with ASan + UBSan (preset asan), tests run;
+#   2. each libFuzzer target run for LEXORIN_FUZZ_SECONDS (default 60) from the seed corpus;
+#   3. the Windows core, look-up tool and core tests cross-built with mingw-w64 (preset mingw)
+#      and the tests run under wine in a fresh prefix; when wine cannot start, compiled only.
+# Prints the time of each stage at the end. Fails when any stage fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh build robust windows
+
+declare -a report=()
+stage() { # stage NAME COMMAND...
+  local name=$1 start=$SECONDS
+  shift
+  echo "==== $name"
+  if "$@"; then
+    report+=("$(printf '%-34s %5ds  ok' "$name" $((SECONDS - start)))")
+  else
+    report+=("$(printf '%-34s %5ds  FAILED' "$name" $((SECONDS - start)))")
+    printf '%s\n' "${report[@]}"
+    exit 1
+  fi
+}
+
+# Each stage chains its steps with &&: errexit does not act inside the `if` that runs it.
+sanitizers() {
+  cmake --preset asan >/dev/null &&
+    cmake --build --preset asan -j2 &&
+    ctest --preset asan -j2
+}
+
+windows_build() {
+  cmake --preset mingw >/dev/null &&
+    cmake --build --preset mingw -j2
+}
+
+# A fresh prefix each run; wine's first start creates it, which takes a while, so it is done
+# once here and not inside a test's time limit. A persistent wineserver saves a start per test.
+windows_tests() {
+  local status=0
+  export WINEDEBUG=-all
+  WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/lexorin-wine.XXXXXX") || return 1
+  export WINEPREFIX
+  if command -v wine >/dev/null && wineserver -p && timeout 300 wine cmd /c exit >/dev/null 2>&1; then
+    ctest --preset mingw -j2 || status=1
+  else
+    echo "NOTE: wine cannot start here: the Windows core tests were compiled, not run."
+  fi
+  wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
+  return $status
+}
+
+stage "sanitizers (asan build + tests)" sanitizers
+stage "fuzzing (${LEXORIN_FUZZ_SECONDS:-60}s per target)" fuzz/run.sh "${LEXORIN_FUZZ_SECONDS:-60}"
+stage "windows core (mingw build)" windows_build
+stage "windows core tests (wine)" windows_tests
+
+echo "==== robust.sh stages"
+printf '%s\n' "${report[@]}"
