@@ -26,6 +26,7 @@ public:
     }
 
     const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path DataFile() const { return path_ / "en.dat"; }
 
     // Writes the bytes exactly as given and returns the file's path.
     std::filesystem::path Write(const std::string& name, std::string_view bytes) const

@@ -7,6 +7,7 @@
 #include "ErrorBoxText.h"
 #include "Exceptions.h"
 #include "PlatformFile.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -43,32 +44,9 @@ namespace {
 namespace fs = std::filesystem;
 using lexorin::DictionaryCapacity;
 using lexorin::DictionaryTable;
+using lexorin::testing::TempDir;
 
 // ---- helpers -------------------------------------------------------------------------------
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("lexorin-hostile-" + std::to_string(random()) + "-" +
-                                             std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& Path() const { return path_; }
-    fs::path DataFile() const { return path_ / "en.dat"; }
-
-private:
-    fs::path path_;
-};
 
 void WriteBytes(const fs::path& path, const std::string& bytes)
 {

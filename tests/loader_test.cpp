@@ -367,6 +367,18 @@ DictionaryTable FullSizeTable()
     return table;
 }
 
+// Reads from the source and returns the error, failing the test when none is raised.
+EInOutError ReadFailure(FakeSource& source, DictionaryTable& table)
+{
+    try {
+        lexorin::ReadDictionary(source, table);
+    } catch (const EInOutError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no EInOutError";
+    return EInOutError(u"", 0);
+}
+
 TEST(Loader, ReadFailureKeepsCompleteLinesDropsThePartOneAndCloses)
 {
     const std::string bytes = "a\tN\t1\nb\tN\t2\nc\tN\t3\n";
@@ -380,13 +392,9 @@ TEST(Loader, ReadFailureKeepsCompleteLinesDropsThePartOneAndCloses)
         FakeSource source(bytes, 1);
         source.FailReadAfter(failAfter, 23);
         DictionaryTable table = FullSizeTable();
-        try {
-            lexorin::ReadDictionary(source, table);
-            ADD_FAILURE() << "no error";
-        } catch (const EInOutError& error) {
-            EXPECT_EQ(error.ErrorCode, 23);
-            EXPECT_EQ(error.Message(), u"I/O error 23");
-        }
+        const EInOutError error = ReadFailure(source, table);
+        EXPECT_EQ(error.ErrorCode, 23);
+        EXPECT_EQ(error.Message(), u"I/O error 23");
         EXPECT_EQ(source.closes, 1);
         EXPECT_EQ(Entries(table), entries) << "failing after " << failAfter;
     }
@@ -397,12 +405,7 @@ TEST(Loader, CloseFailureIsReportedWithTheTableComplete)
     FakeSource source("a\tN\t1\nb\tN\t2", 4);
     source.FailClose(1117);
     DictionaryTable table = FullSizeTable();
-    try {
-        lexorin::ReadDictionary(source, table);
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(error.ErrorCode, 1117);
-    }
+    EXPECT_EQ(ReadFailure(source, table).ErrorCode, 1117);
     EXPECT_EQ(Entries(table).size(), 2u);
 }
 
@@ -412,12 +415,7 @@ TEST(Loader, ReadFailureWinsOverAFailingClose)
     source.FailReadAfter(7, 23);
     source.FailClose(1117);
     DictionaryTable table = FullSizeTable();
-    try {
-        lexorin::ReadDictionary(source, table);
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(error.ErrorCode, 23);
-    }
+    EXPECT_EQ(ReadFailure(source, table).ErrorCode, 23);
     EXPECT_EQ(source.closes, 1);
 }
 

@@ -69,16 +69,9 @@ std::vector<EntrySpan> ReadDictIndex(const std::filesystem::path& path, std::uin
 {
     const std::string text = ReadWholeFile(path);
     std::vector<EntrySpan> spans;
-    std::size_t lineNumber = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        ++lineNumber;
-        const std::string_view line(text.data() + start, end - start);
-        start = end + 1;
+    ForEachLine(text, [&](std::string_view line, std::size_t lineNumber) {
         if (line.empty())
-            continue;
+            return;
         const std::size_t tab1 = line.find('\t');
         const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
@@ -90,7 +83,7 @@ std::vector<EntrySpan> ReadDictIndex(const std::filesystem::path& path, std::uin
         if (*offset > textSize || *length > textSize - *offset)
             throw SourceError(AtLine(path, lineNumber, "the entry lies past the end of the dictionary text"));
         spans.push_back({*offset, *length});
-    }
+    });
     if (spans.empty())
         throw SourceError(path.string() + ": holds no index entries");
     std::sort(spans.begin(), spans.end(), [](const EntrySpan& a, const EntrySpan& b) {

@@ -78,17 +78,10 @@ bool IsSpellingOf(std::string_view word, std::string_view lemma)
 template <typename OnLine>
 void ForEachEntryLine(const std::string& text, OnLine onLine)
 {
-    std::size_t lineNumber = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        ++lineNumber;
-        const std::string_view line(text.data() + start, end - start);
+    ForEachLine(text, [&](std::string_view line, std::size_t lineNumber) {
         if (!line.empty() && line[0] != ' ')
             onLine(line, lineNumber);
-        start = end + 1;
-    }
+    });
 }
 
 struct IndexEntry {
