@@ -6,12 +6,17 @@
 #include "Utf8.h"
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+#endif
 
 namespace {
 
@@ -27,13 +32,43 @@ struct Options {
     std::vector<std::string> words;
 };
 
+// The command line as UTF-8, program name first. Windows hands a program its command line in
+// UTF-16; argv there is in the ANSI code page, which cannot hold every word.
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; wide != nullptr && i < count; ++i)
+        arguments.push_back(lexorin::EncodeUtf8(reinterpret_cast<const char16_t*>(wide[i])));
+    ::LocalFree(wide);
+    return arguments;
+#else
+    return {argv, argv + argc};
+#endif
+}
+
+// A file name from the command line: UTF-8 on Windows, the system's bytes as they are elsewhere.
+std::filesystem::path PathOf(const std::string& argument)
+{
+#ifdef _WIN32
+    return std::filesystem::path(lexorin::DecodeUtf8(argument));
+#else
+    return std::filesystem::path(argument);
+#endif
+}
+
 // Returns nullopt after printing the usage when the arguments are off.
-std::optional<Options> ParseArguments(int argc, char** argv)
+std::optional<Options> ParseArguments(const std::vector<std::string>& arguments)
 {
     Options options;
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
+    const auto argc = arguments.size();
+    for (std::size_t i = 1; i < argc; ++i) {
+        const std::string& argument = arguments[i];
         if (optionsEnded || argument.empty() || argument[0] != '-') {
             options.words.push_back(argument);
         } else if (argument == "--") {
@@ -42,9 +77,9 @@ std::optional<Options> ParseArguments(int argc, char** argv)
             options.caseSensitive = false;
         } else if ((argument == "--data" || argument == "--class") && i + 1 < argc) {
             if (argument == "--data")
-                options.data = std::filesystem::path(argv[++i]);
+                options.data = PathOf(arguments[++i]);
             else
-                options.classes.push_back(argv[++i]);
+                options.classes.push_back(arguments[++i]);
         } else {
             std::fputs(Usage, stderr);
             return std::nullopt;
@@ -71,7 +106,11 @@ lexorin::WordClassList ClassList(const std::vector<std::string>& names)
 
 int main(int argc, char** argv)
 {
-    const std::optional<Options> options = ParseArguments(argc, argv);
+#ifdef _WIN32
+    // The lines are UTF-8 with LF ends on every system.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+#endif
+    const std::optional<Options> options = ParseArguments(Arguments(argc, argv));
     if (!options)
         return 2;
     lexorin::DictionaryTable table;
