@@ -13,38 +13,6 @@ namespace tolvexa {
 
 namespace {
 
-// The index of the first unit equal to `unit` in text[from, size), or size when there is none;
-// eight units per step where SSE2 is there. SplitAtChar needs it only for the delimiters past
-// the ones it keeps.
-std::size_t FindUnit(const char16_t* text, std::size_t from, std::size_t size, char16_t unit) noexcept
-{
-#ifdef TOLVEXA_HAVE_SSE2
-    if (size >= 8) {
-        const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
-        const auto hitsAt = [&](std::size_t at) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)));
-        };
-        for (; from + 8 <= size; from += 8) {
-            if (const unsigned hits = hitsAt(from); hits != 0)
-                return from + std::size_t(std::countr_zero(hits)) / 2;
-        }
-        if (from == size)
-            return size;
-        // Fewer than eight units are left: one more step over the last eight, without the
-        // lanes before `from`, which were searched already (two mask bits per unit).
-        const std::size_t last = size - 8;
-        const unsigned hits = hitsAt(last) & (~0u << (2 * (from - last)));
-        return hits != 0 ? last + std::size_t(std::countr_zero(hits)) / 2 : size;
-    }
-#endif
-    for (; from < size; ++from) {
-        if (text[from] == unit)
-            return from;
-    }
-    return size;
-}
-
 // Calls found(i) for every i in [0, size) where text[i] equals `unit`, in increasing order:
 // one pass over the whole text, 32 units per step where SSE2 is there. Wide steps matter for
 // the loader: a dictionary line has its two TABs near its start, so the first step takes both
@@ -125,16 +93,19 @@ void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fiel
 
     // Pass 1: the cut positions. The first ones are kept on the stack, where a position list
     // on the heap cost an allocation and a free per call, a large share of loading a dictionary;
-    // a text with more delimiters than that has the rest found again in pass 2. The count comes
-    // first so that the field array is resized once.
+    // only a text with more delimiters than that puts the rest in an IntegerArray. The count
+    // comes first so that the field array is resized once.
     constexpr std::size_t KeptCuts = 32;
-    std::size_t cuts[KeptCuts];
+    std::int32_t cuts[KeptCuts];
+    IntegerArray moreCuts;
     const char16_t* const units = text.data();
     const std::size_t size = text.size();
     std::size_t delimiters = 0;
     ForEachUnit(units, size, delimiter, [&](std::size_t at) {
         if (delimiters < KeptCuts)
-            cuts[delimiters] = at;
+            cuts[delimiters] = std::int32_t(at);
+        else
+            moreCuts.Append(std::int32_t(at));
         ++delimiters;
     });
 
@@ -147,14 +118,15 @@ void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fiel
     fields.offsets_.SetLength(count);
     fields.lengths_.SetLength(count);
     fields.text_.reserve(size); // the last step that can fail
-    fields.text_.clear();
-    fields.text_.append(units, size);
+    // assign, not clear and append: the text may be a view into this very pool (splitting one
+    // of the array's own fields), and clear would overwrite its first unit before the copy.
+    fields.text_.assign(units, size);
     std::size_t start = 0;
     for (std::int32_t j = 0; j < count; ++j) {
         const auto cut = std::size_t(j);
         const std::size_t end = cut == delimiters ? size
-                                : cut < KeptCuts  ? cuts[cut]
-                                                  : FindUnit(units, start, size, delimiter);
+                                : cut < KeptCuts  ? std::size_t(cuts[cut])
+                                                  : std::size_t(moreCuts[std::int32_t(cut - KeptCuts)]);
         fields.offsets_[j] = std::uint32_t(start);
         fields.lengths_[j] = std::uint32_t(end - start);
         start = end + 1;

@@ -3,7 +3,6 @@
 #include "Application.h"
 #include "Controls.h"
 #include "Dictionary.h"
-#include "ErrorBoxText.h"
 #include "ErrorReport.h"
 #include "Exceptions.h"
 #include "QtTestSupport.h"
@@ -68,8 +67,6 @@ class AppTest : public QObject {
 private slots:
     void cleanup();
 
-    void errorBoxText_data();
-    void errorBoxText();
     void errorBox();
     void eventGuard_data();
     void eventGuard();
@@ -83,57 +80,6 @@ void AppTest::cleanup()
     delete mainFrm;
     mainFrm = nullptr;
     Dictionary.Release();
-}
-
-void AppTest::errorBoxText_data()
-{
-    QTest::addColumn<Thrower>("thrower");
-    QTest::addColumn<QString>("text");
-    const auto own = [](const char16_t* message) { return [message] { throw Exception(message); }; };
-
-    QTest::newRow("a letter gets a full stop") << Thrower(own(u"Disk full")) << "Disk full.";
-    QTest::newRow("a digit gets a full stop") << Thrower(own(u"I/O error 32")) << "I/O error 32.";
-    QTest::newRow("a question mark gets a full stop") << Thrower(own(u"Why?")) << "Why?.";
-    QTest::newRow("a colon gets a full stop") << Thrower(own(u"Cause:")) << "Cause:.";
-    QTest::newRow("a character above U+007F gets one") << Thrower(own(u"caf\u00e9")) << QStringLiteral(u"caf\u00e9.");
-    QTest::newRow("a full stop stays alone") << Thrower(own(u"Done.")) << "Done.";
-    QTest::newRow("an exclamation mark gets none") << Thrower(own(u"Stop!")) << "Stop!";
-    QTest::newRow("a comma gets none") << Thrower(own(u"a,")) << "a,";
-    QTest::newRow("a closing parenthesis gets none") << Thrower(own(u"(x)")) << "(x)";
-    QTest::newRow("a hyphen gets none") << Thrower(own(u"x-")) << "x-";
-    QTest::newRow("a blank gets none") << Thrower(own(u"x ")) << "x ";
-    QTest::newRow("a control character gets none") << Thrower(own(u"x\u0001")) << "x\u0001";
-    QTest::newRow("an empty message stays empty") << Thrower(own(u"")) << "";
-    QTest::newRow("a standard exception's what()")
-        << Thrower([] { throw std::runtime_error("Broken pipe"); }) << "Broken pipe.";
-    QTest::newRow("the innermost message of a chain")
-        << Thrower([] {
-               ThrowNested(Exception(u"outer"), [] {
-                   ThrowNested(Exception(u"middle"), [] { throw Exception(u"innermost"); });
-               });
-           })
-        << "innermost.";
-    QTest::newRow("an empty innermost message leaves the outer one")
-        << Thrower([] {
-               ThrowNested(Exception(u"outer"), [] {
-                   ThrowNested(Exception(u"middle"), [] { throw Exception(u""); });
-               });
-           })
-        << "outer.";
-}
-
-void AppTest::errorBoxText()
-{
-    QFETCH(Thrower, thrower);
-    QFETCH(QString, text);
-    std::exception_ptr error;
-    try {
-        thrower();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    const std::u16string result = ErrorBoxText(error);
-    QCOMPARE(QString::fromUtf16(result.data(), qsizetype(result.size())), text);
 }
 
 void AppTest::errorBox()

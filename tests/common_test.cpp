@@ -44,6 +44,17 @@ TEST_P(SplitAtCharTest, CutsAtEveryDelimiterAndKeepsEmptyFields)
     EXPECT_EQ(joined, c.text);
 }
 
+// Forty one-letter fields: more cuts than SplitAtChar keeps on the stack.
+SplitCase ManyFields()
+{
+    SplitCase c{"MoreCutsThanKeptOnTheStack", u"", u'\t', {}};
+    for (int i = 0; i < 40; ++i) {
+        c.fields.emplace_back(1, char16_t(u'A' + i));
+        c.text += (i ? u"\t" : u"") + c.fields.back();
+    }
+    return c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitAtCharTest,
     ::testing::Values(
@@ -61,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"ControlCharactersAreContent", std::u16string(u"a\r\n\0b\tc", 7), u'\t',
                   {std::u16string(u"a\r\n\0b", 5), u"c"}},
         // A surrogate is an ordinary code unit: the pair is cut like anything else.
-        SplitCase{"SurrogateAsDelimiter", u"x\U0001F600y", u'\xD83D', {u"x", u"\xDE00y"}}),
+        SplitCase{"SurrogateAsDelimiter", u"x\U0001F600y", u'\xD83D', {u"x", u"\xDE00y"}},
+        ManyFields()),
     [](const auto& tp) { return tp.param.name; });
 
 TEST(SplitAtChar, ReplacesWhateverTheArrayHeld)
@@ -73,6 +85,19 @@ TEST(SplitAtChar, ReplacesWhateverTheArrayHeld)
     EXPECT_EQ(Fields(fields), (std::vector<std::u16string>{u"x", u"y"}));
     SplitAtChar(u"", u'\t', fields);
     EXPECT_EQ(Fields(fields), (std::vector<std::u16string>{u""}));
+}
+
+// Regression: splitting one of the array's own fields into the same array overwrote the
+// field's first unit before it was copied.
+TEST(SplitAtChar, TextMayBeAFieldOfTheSameArray)
+{
+    StringArray fields;
+    SplitAtChar(u"ab:c\tdef", u'\t', fields);
+    SplitAtChar(fields[0], u':', fields);
+    EXPECT_EQ(Fields(fields), (std::vector<std::u16string>{u"ab", u"c"}));
+    SplitAtChar(u"x\ty:z", u'\t', fields);
+    SplitAtChar(fields[1], u':', fields);
+    EXPECT_EQ(Fields(fields), (std::vector<std::u16string>{u"y", u"z"}));
 }
 
 TEST(StringArray, GrowsWithEmptyStringsAndDropsElementsWhenShrinking)

@@ -5,71 +5,70 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
-std::exception_ptr Thrown(std::u16string message)
+// An exception carrying the given messages as a std::nested_exception chain, outermost first.
+std::exception_ptr Chain(std::vector<std::u16string> messages)
 {
-    return std::make_exception_ptr(lexorin::Exception(std::move(message)));
+    std::exception_ptr error = std::make_exception_ptr(lexorin::Exception(messages.back()));
+    messages.pop_back();
+    while (!messages.empty()) {
+        try {
+            try {
+                std::rethrow_exception(error);
+            } catch (...) {
+                std::throw_with_nested(lexorin::Exception(messages.back()));
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        messages.pop_back();
+    }
+    return error;
 }
 
-TEST(ErrorBoxText, FullStopRule)
+TEST(ErrorBoxText, FullStopAfterALastUnitAboveTheFullStop)
 {
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"Disk full", u"Disk full."},
         {u"I/O error 32", u"I/O error 32."},
+        {u"Why?", u"Why?."},
+        {u"Cause:", u"Cause:."},
+        {u"slash/", u"slash/."},
+        {u"café", u"café."},
         {u"Done.", u"Done."},
         {u"Stop!", u"Stop!"},
-        {u"Why?", u"Why?."},
-        {u"a:", u"a:."},
         {u"list,", u"list,"},
         {u"(x)", u"(x)"},
         {u"dash-", u"dash-"},
         {u"blank ", u"blank "},
-        {u"slash/", u"slash/."},
         {u"tab\t", u"tab\t"},
-        {u"café", u"café."},
+        {u"control\u0001", u"control\u0001"},
         {u"", u""},
     };
     for (const auto& [message, text] : cases)
-        EXPECT_EQ(lexorin::ErrorBoxText(Thrown(message)), text);
+        EXPECT_EQ(lexorin::ErrorBoxText(std::make_exception_ptr(lexorin::Exception(message))), text);
 }
 
-TEST(ErrorBoxText, InnermostNonEmptyMessageWins)
+TEST(ErrorBoxText, InnermostNonEmptyMessageOfAChainWins)
 {
-    std::exception_ptr nested;
-    try {
-        try {
-            try {
-                throw lexorin::Exception(u"innermost");
-            } catch (...) {
-                std::throw_with_nested(lexorin::Exception(u"middle"));
-            }
-        } catch (...) {
-            std::throw_with_nested(lexorin::Exception(u"outer"));
-        }
-    } catch (...) {
-        nested = std::current_exception();
-    }
-    EXPECT_EQ(lexorin::ErrorBoxText(nested), u"innermost.");
-
-    std::exception_ptr emptyInner;
-    try {
-        try {
-            throw lexorin::Exception(u"");
-        } catch (...) {
-            std::throw_with_nested(lexorin::Exception(u"outer"));
-        }
-    } catch (...) {
-        emptyInner = std::current_exception();
-    }
-    EXPECT_EQ(lexorin::ErrorBoxText(emptyInner), u"outer.");
+    const std::pair<std::vector<std::u16string>, std::u16string> cases[] = {
+        {{u"outer", u"inner"}, u"inner."},
+        {{u"outer", u"middle", u"innermost"}, u"innermost."},
+        // An empty innermost message leaves the outer one; the ones between are never used.
+        {{u"outer", u""}, u"outer."},
+        {{u"outer", u"middle", u""}, u"outer."},
+        {{u"", u"middle", u"innermost!"}, u"innermost!"},
+    };
+    for (const auto& [messages, text] : cases)
+        EXPECT_EQ(lexorin::ErrorBoxText(Chain(messages)), text);
 }
 
 TEST(ErrorBoxText, StandardExceptionsShowTheirMessage)
 {
-    EXPECT_EQ(lexorin::ErrorBoxText(std::make_exception_ptr(std::runtime_error("out of handles"))),
-              u"out of handles.");
+    EXPECT_EQ(lexorin::ErrorBoxText(std::make_exception_ptr(std::runtime_error("Broken pipe"))), u"Broken pipe.");
     EXPECT_EQ(lexorin::ErrorBoxText(std::make_exception_ptr(lexorin::MakeIOError(2))), u"File not found.");
     EXPECT_EQ(lexorin::ErrorBoxText(std::make_exception_ptr(42)), u"");
 }
