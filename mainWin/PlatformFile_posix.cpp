@@ -63,6 +63,16 @@ std::int32_t CodeForMissing(const std::filesystem::path& path)
     return std::filesystem::is_directory(parent, ignored) ? 2 : 3;
 }
 
+// 0 for a regular file, AccessDenied for any other kind, and the code of fstat's own errno
+// when the kind cannot be learnt: the mode is then unknown and says nothing.
+std::int32_t CodeForFileKind(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return CodeForErrno(errno);
+    return S_ISREG(info.st_mode) ? 0 : AccessDenied;
+}
+
 } // namespace
 
 std::filesystem::path ExecutableDirectory()
@@ -103,11 +113,9 @@ std::int32_t ReadOnlyFile::Open(const std::filesystem::path& path)
         return CodeForErrno(error);
     }
 
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = errno;
+    if (const std::int32_t code = CodeForFileKind(fd); code != 0) {
         ::close(fd);
-        return S_ISREG(info.st_mode) ? CodeForErrno(error) : AccessDenied;
+        return code;
     }
 
     struct flock lock {};
