@@ -37,10 +37,14 @@ bool EqualFoldingAToZ(std::u16string_view a, std::u16string_view b) noexcept;
 // The headword test: exact when caseSensitive, a..z folded otherwise.
 bool MatchesQuery(std::u16string_view query, std::u16string_view headword, bool caseSensitive) noexcept;
 
-// One scan over a table with one word-class list.
+// One scan over a table with one word-class list. It refers to both for its whole life, so
+// neither may be a temporary: those constructors are deleted.
 class LookUpScan {
 public:
     LookUpScan(const WordClassList& classes, const DictionaryTable& table);
+    LookUpScan(const WordClassList&& classes, const DictionaryTable& table) = delete;
+    LookUpScan(const WordClassList& classes, const DictionaryTable&& table) = delete;
+    LookUpScan(const WordClassList&& classes, const DictionaryTable&& table) = delete;
 
     // The slot's class equals, a..z folded, the name of a checked item.
     bool RightClass(std::int32_t index) const noexcept;

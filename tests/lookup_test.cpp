@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using lexorin::DictionaryCapacity;
@@ -161,6 +163,20 @@ TEST(MatchesQuery, ComparesLengthsAndUnitsUnderTheChosenRule)
         EXPECT_EQ(lexorin::MatchesQuery(c.headword, c.query, false), c.folded);
     }
 }
+
+// A scan refers to its class list and its table for its whole life: it takes lvalues only, so
+// that a temporary list or table (LookUpScan(StandardWordClasses(), table)) does not compile
+// instead of leaving the scan with a dangling reference.
+using lexorin::LookUpScan;
+using lexorin::WordClassItem;
+static_assert(std::is_constructible_v<LookUpScan, const WordClassList&, const DictionaryTable&>);
+static_assert(std::is_constructible_v<LookUpScan, WordClassList&, DictionaryTable&>);
+static_assert(!std::is_constructible_v<LookUpScan, WordClassList, const DictionaryTable&>);
+static_assert(!std::is_constructible_v<LookUpScan, const WordClassList&&, const DictionaryTable&>);
+static_assert(!std::is_constructible_v<LookUpScan, std::initializer_list<WordClassItem>, const DictionaryTable&>);
+static_assert(!std::is_constructible_v<LookUpScan, const WordClassList&, DictionaryTable>);
+static_assert(!std::is_constructible_v<LookUpScan, const WordClassList&, const DictionaryTable&&>);
+static_assert(!std::is_constructible_v<LookUpScan, WordClassList, DictionaryTable>);
 
 TEST(RightClass, FirstCheckedItemOfTheSameNameCounts)
 {
