@@ -1,13 +1,10 @@
 #include "TolvexaCommon.h"
 
+#include "Simd.h"
+
 #include <bit>
 #include <limits>
 #include <stdexcept>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define TOLVEXA_HAVE_SSE2 1
-#endif
 
 namespace tolvexa {
 
@@ -21,7 +18,7 @@ namespace {
 template <typename Found>
 void ForEachUnit(const char16_t* text, std::size_t size, char16_t unit, Found found)
 {
-#ifdef TOLVEXA_HAVE_SSE2
+#ifdef LEXORIN_HAVE_SSE2
     if (size >= 8) {
         const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
         // Two mask bits per unit, one per byte.

@@ -1,14 +1,10 @@
 #include "DataFileReader.h"
 
 #include "IOError.h"
+#include "Simd.h"
 
 #include <bit>
 #include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define LEXORIN_HAVE_SSE2 1
-#endif
 
 namespace lexorin {
 

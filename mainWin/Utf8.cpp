@@ -1,12 +1,9 @@
 #include "Utf8.h"
 
+#include "Simd.h"
+
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define LEXORIN_HAVE_SSE2 1
-#endif
 
 namespace lexorin {
 

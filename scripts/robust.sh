@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Robustness and portability checks, after the normal tests:
 #   1. the core, the tools and their tests built with ASan + UBSan (preset asan), tests run;
-#   2. each libFuzzer target run for LEXORIN_FUZZ_SECONDS (default 60) from the seed corpus;
-#   3. the Windows core, look-up tool and core tests cross-built with mingw-w64 (preset mingw)
+#   2. the core, the look-up tool and their tests built with the scalar paths only, without
+#      SSE2 (preset scalar, LEXORIN_SIMD=OFF), tests run;
+#   3. each libFuzzer target run for LEXORIN_FUZZ_SECONDS (default 60) from the seed corpus;
+#   4. the Windows core, look-up tool and core tests cross-built with mingw-w64 (preset mingw)
 #      and the tests run under wine in a fresh prefix; when wine cannot start, compiled only.
 # Prints the time of each stage at the end. Fails when any stage fails.
 set -euo pipefail
@@ -31,6 +33,12 @@ sanitizers() {
     ctest --preset asan -j2
 }
 
+scalar_paths() {
+  cmake --preset scalar >/dev/null &&
+    cmake --build --preset scalar -j2 &&
+    ctest --preset scalar -j2
+}
+
 windows_build() {
   cmake --preset mingw >/dev/null &&
     cmake --build --preset mingw -j2
@@ -54,6 +62,7 @@ windows_tests() {
 }
 
 stage "sanitizers (asan build + tests)" sanitizers
+stage "scalar paths (LEXORIN_SIMD=OFF)" scalar_paths
 stage "fuzzing (${LEXORIN_FUZZ_SECONDS:-60}s per target)" fuzz/run.sh "${LEXORIN_FUZZ_SECONDS:-60}"
 stage "windows core (mingw build)" windows_build
 stage "windows core tests (wine)" windows_tests
