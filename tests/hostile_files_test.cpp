@@ -8,6 +8,7 @@
 #include "Exceptions.h"
 #include "PlatformFile.h"
 #include "TempDir.h"
+#include "Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(HostileFiles, CapacityTest,
                          testing::Values(CapacityCase{"Exactly", "", false},
                                          CapacityCase{"EndMarkThenMore", "\x1A" "more\tNoun\tx\n", false},
                                          CapacityCase{"OneMoreLineOfOnlyCR", "\r", true},
+                                         CapacityCase{"OneMoreEntry", "over\tNoun\td\n", true},
                                          CapacityCase{"OneMoreLineWithoutLF", "x", true},
                                          CapacityCase{"OneMoreEmptyLine", "\n", true},
                                          CapacityCase{"ThousandMoreEntries", NumberedLines(1000), true}),
@@ -326,14 +328,116 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, u"a", std::u16string(PastOneBuffer, u'\0'), u"z"}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// ---- every shape of broken UTF-8 -----------------------------------------------------------
+// ---- every shape of UTF-8, well-formed and broken ------------------------------------------
+
+// What a case goes through: every case but the CR ones goes straight to the decoder, at every
+// offset in ASCII text; a few go through a whole load in each of the seven placements below,
+// for where the end of a sequence meets a line end, a field end or a buffer boundary.
+enum class Through { Decoder, DecoderAndLoad, Load };
 
 struct Utf8Case {
     const char* name;
     std::string bytes;
     std::u16string units;
+    Through through = Through::Decoder;
 };
 std::ostream& operator<<(std::ostream& out, const Utf8Case& row) { return out << row.name; }
+
+const Utf8Case utf8Cases[] = {
+    // well-formed, so that nothing valid is refused
+    {"Ascii", "plain", u"plain"},
+    {"TwoThreeFourBytes", "\xC3\xA9\xE2\x80\x93\xF0\x9F\x98\x80", u"\u00E9\u2013\U0001F600"},
+    {"U0080", "\xC2\x80", u"\u0080"},
+    {"UD7FF", "\xED\x9F\xBF", u"\uD7FF"},
+    {"UE000", "\xEE\x80\x80", u"\uE000"},
+    {"UFFFF", "\xEF\xBF\xBF", u"\uFFFF"},
+    {"U10000", "\xF0\x90\x80\x80", u"\U00010000", Through::DecoderAndLoad},
+    {"U10FFFF", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+    // lone continuation bytes: one each
+    {"Continuation80", "\x80", u"\uFFFD"},
+    {"ContinuationBF", "\xBF", u"\uFFFD"},
+    {"ContinuationRun", "\x80\x81\xBF", u"\uFFFD\uFFFD\uFFFD", Through::DecoderAndLoad},
+    {"ContinuationAfterCharacter", "\xC3\xA9\xA9", u"\u00E9\uFFFD"},
+    // truncated sequences: one for the whole truncated start
+    {"TruncatedTwoByte", "\xC3", u"\uFFFD"},
+    {"TruncatedThreeByteAfterOne", "\xE2", u"\uFFFD"},
+    {"TruncatedThreeByteAfterTwo", "\xE2\x82", u"\uFFFD"},
+    {"TruncatedFourByteAfterOne", "\xF0", u"\uFFFD"},
+    {"TruncatedFourByteAfterTwo", "\xF0\x9F", u"\uFFFD"},
+    {"TruncatedFourByteAfterThree", "\xF0\x9F\x98", u"\uFFFD", Through::DecoderAndLoad},
+    {"TruncatedThenAscii", "\xE2\x82" "A", u"\uFFFD" "A"},
+    {"TruncatedThenLead", "\xE2\x82\xC3\xA9", u"\uFFFD\u00E9", Through::DecoderAndLoad},
+    {"TwoTruncated", "\xF0\x9F\x98\xF0\x9F\x98", u"\uFFFD\uFFFD"},
+    // the byte that breaks a sequence starts afresh, whatever it is
+    {"BrokenSequenceRestartsAtTheBreakingByte", "\xE2\x80" "a\xE2\xC3\xA9", u"\uFFFD" "a\uFFFD\u00E9"},
+    // overlong forms: the lead cannot start a well-formed character, so each byte counts
+    {"OverlongC0", "\xC0\x80", u"\uFFFD\uFFFD"},
+    {"OverlongC1", "\xC1\xBF", u"\uFFFD\uFFFD"},
+    {"OverlongSlash", "\xC0\xAF", u"\uFFFD\uFFFD"},
+    {"OverlongThreeByte", "\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},
+    {"OverlongThreeByteSlash", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+    {"OverlongThreeByteHighest", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},
+    {"OverlongFourByte", "\xF0\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"OverlongFourByteHighest", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    // encoded surrogates
+    {"SurrogateD800", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+    {"SurrogateDFFF", "\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD"},
+    {"SurrogatePairCesu", "\xED\xA0\xBD\xED\xB8\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    // above U+10FFFF
+    {"Above10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"LeadF5", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"LeadF7", "\xF7\xBF\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"FiveByteForm", "\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"SixByteForm", "\xFC\x84\x80\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+    // bytes that never occur in UTF-8
+    {"FE", "\xFE", u"\uFFFD"},
+    {"FF", "\xFF", u"\uFFFD"},
+    {"FEFEFFFF", "\xFE\xFE\xFF\xFF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    // The example of the Unicode Standard's table 3-8 (its U+FFFD practice).
+    {"UnicodeTable3_8", "a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d",
+     u"a\uFFFD\uFFFD\uFFFD" "b\uFFFD" "c\uFFFD\uFFFD" "d", Through::DecoderAndLoad},
+    // CR goes before decoding: a CR inside a character joins its bytes.
+    {"CRInsideCharacter", "\xC3\r\xA9", u"\u00E9", Through::Load},
+    {"CRInsideFourByte", "\xF0\x9F\r\r\x98\r\x80", u"\U0001F600", Through::Load},
+};
+
+std::vector<Utf8Case> Utf8CasesThrough(Through way)
+{
+    std::vector<Utf8Case> cases;
+    for (const Utf8Case& c : utf8Cases) {
+        if (c.through == Through::DecoderAndLoad || c.through == way)
+            cases.push_back(c);
+    }
+    return cases;
+}
+
+// n ASCII letters, each unlike its neighbours, so that a unit written one place off shows.
+std::string Letters(std::size_t n, char first)
+{
+    std::string letters;
+    for (std::size_t k = 0; k < n; ++k)
+        letters += char(first + char(k % 26));
+    return letters;
+}
+
+class Utf8Decoding : public testing::TestWithParam<Utf8Case> {};
+
+// 0 to 33 ASCII bytes before and after the case: every alignment to the decoder's steps of 8
+// and 16 bytes, inputs shorter and longer than one step, and every distance from the end.
+TEST_P(Utf8Decoding, OneReplacementPerMaximalSubpartAtEveryOffset)
+{
+    const Utf8Case& c = GetParam();
+    for (std::size_t before = 0; before < 34; ++before) {
+        for (std::size_t after = 0; after < 34; ++after) {
+            const std::string bytes = Letters(before, 'a') + c.bytes + Letters(after, 'A');
+            ASSERT_EQ(lexorin::DecodeUtf8(bytes), Ascii16(Letters(before, 'a')) + c.units + Ascii16(Letters(after, 'A')))
+                << before << " bytes before, " << after << " after";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileFiles, Utf8Decoding, testing::ValuesIn(Utf8CasesThrough(Through::Decoder)),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Where in a line the bytes stand: each place ends them differently (LF, end of file, CR LF,
 // TAB, a buffer refill in the middle).
@@ -383,60 +487,8 @@ TEST_P(BrokenUtf8Test, DecodesToOneReplacementPerMaximalSubpart)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostileFiles, BrokenUtf8Test,
-    testing::Values(
-        // well-formed edges, so that nothing valid is refused
-        Utf8Case{"U0080", "\xC2\x80", u"\u0080"},
-        Utf8Case{"UD7FF", "\xED\x9F\xBF", u"\uD7FF"},
-        Utf8Case{"UE000", "\xEE\x80\x80", u"\uE000"},
-        Utf8Case{"UFFFF", "\xEF\xBF\xBF", u"\uFFFF"},
-        Utf8Case{"U10000", "\xF0\x90\x80\x80", u"\U00010000"},
-        Utf8Case{"U10FFFF", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
-        // lone continuation bytes: one each
-        Utf8Case{"Continuation80", "\x80", u"\uFFFD"},
-        Utf8Case{"ContinuationBF", "\xBF", u"\uFFFD"},
-        Utf8Case{"ContinuationRun", "\x80\x81\xBF", u"\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"ContinuationAfterCharacter", "\xC3\xA9\xA9", u"\u00E9\uFFFD"},
-        // truncated sequences: one for the whole truncated start
-        Utf8Case{"TruncatedTwoByte", "\xC3", u"\uFFFD"},
-        Utf8Case{"TruncatedThreeByteAfterOne", "\xE2", u"\uFFFD"},
-        Utf8Case{"TruncatedThreeByteAfterTwo", "\xE2\x82", u"\uFFFD"},
-        Utf8Case{"TruncatedFourByteAfterOne", "\xF0", u"\uFFFD"},
-        Utf8Case{"TruncatedFourByteAfterTwo", "\xF0\x9F", u"\uFFFD"},
-        Utf8Case{"TruncatedFourByteAfterThree", "\xF0\x9F\x98", u"\uFFFD"},
-        Utf8Case{"TruncatedThenAscii", "\xE2\x82" "A", u"\uFFFD" "A"},
-        Utf8Case{"TruncatedThenLead", "\xE2\x82\xC3\xA9", u"\uFFFD\u00E9"},
-        Utf8Case{"TwoTruncated", "\xF0\x9F\x98\xF0\x9F\x98", u"\uFFFD\uFFFD"},
-        // overlong forms: the lead cannot start a well-formed character, so each byte counts
-        Utf8Case{"OverlongC0", "\xC0\x80", u"\uFFFD\uFFFD"},
-        Utf8Case{"OverlongC1", "\xC1\xBF", u"\uFFFD\uFFFD"},
-        Utf8Case{"OverlongSlash", "\xC0\xAF", u"\uFFFD\uFFFD"},
-        Utf8Case{"OverlongThreeByte", "\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"OverlongThreeByteHighest", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"OverlongFourByte", "\xF0\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"OverlongFourByteHighest", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        // encoded surrogates
-        Utf8Case{"SurrogateD800", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"SurrogateDFFF", "\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"SurrogatePairCesu", "\xED\xA0\xBD\xED\xB8\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-        // above U+10FFFF
-        Utf8Case{"Above10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"LeadF5", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"LeadF7", "\xF7\xBF\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"FiveByteForm", "\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"SixByteForm", "\xFC\x84\x80\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-        // bytes that never occur in UTF-8
-        Utf8Case{"FE", "\xFE", u"\uFFFD"},
-        Utf8Case{"FF", "\xFF", u"\uFFFD"},
-        Utf8Case{"FEFEFFFF", "\xFE\xFE\xFF\xFF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        // The example of the Unicode Standard's table 3-8 (its U+FFFD practice).
-        Utf8Case{"UnicodeTable3_8", "a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d",
-                 u"a\uFFFD\uFFFD\uFFFD" "b\uFFFD" "c\uFFFD\uFFFD" "d"},
-        // CR goes before decoding: a CR inside a character joins its bytes.
-        Utf8Case{"CRInsideCharacter", "\xC3\r\xA9", u"\u00E9"},
-        Utf8Case{"CRInsideFourByte", "\xF0\x9F\r\r\x98\r\x80", u"\U0001F600"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(HostileFiles, BrokenUtf8Test, testing::ValuesIn(Utf8CasesThrough(Through::Load)),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A sequence cut by LF, by TAB or by the end mark is two pieces: the bytes after the cut start
 // afresh on the next line or in the next field, or are not read at all.

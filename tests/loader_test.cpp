@@ -163,38 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"DuplicatesKeepFileOrder", "w\tN\t1\nw\tN\t1\n", {{0, u"w", u"N", u"1"}, {1, u"w", u"N", u"1"}}}),
     [](const auto& tp) { return tp.param.name; });
 
-struct DecodeCase {
-    const char* name;
-    std::string bytes;
-    std::u16string text;
-};
-
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
-
-class Utf8Decoding : public ::testing::TestWithParam<DecodeCase> {};
-
-TEST_P(Utf8Decoding, OneReplacementPerMaximalIllFormedSubsequence)
-{
-    EXPECT_EQ(lexorin::DecodeUtf8(GetParam().bytes), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Decoding,
-    ::testing::Values(
-        DecodeCase{"Ascii", "plain", u"plain"},
-        DecodeCase{"TwoThreeFourBytes", "\xC3\xA9\xE2\x80\x93\xF0\x9F\x98\x80", u"\xE9\x2013\U0001F600"},
-        DecodeCase{"LoneContinuationBytes", "a\x80\xBF" "b", u"a\xFFFD\xFFFD" u"b"},
-        DecodeCase{"TruncatedAtEnd", "a\xE2\x80", u"a\xFFFD"},
-        DecodeCase{"TruncatedBeforeTab", "\xF0\x9F\x98\t", u"\xFFFD\t"},
-        DecodeCase{"OverlongTwoByte", "\xC0\xAF", u"\xFFFD\xFFFD"},
-        DecodeCase{"OverlongThreeByte", "\xE0\x80\xAF", u"\xFFFD\xFFFD\xFFFD"},
-        DecodeCase{"EncodedSurrogate", "\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},
-        DecodeCase{"AboveMaximum", "\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},
-        DecodeCase{"F5ToFF", "\xF5\xFE\xFF", u"\xFFFD\xFFFD\xFFFD"},
-        DecodeCase{"BrokenSequenceRestartsAtTheBreakingByte", "\xE2\x80" "a\xE2\xC3\xA9", u"\xFFFD" u"a\xFFFD\xE9"},
-        DecodeCase{"LargestCharacter", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"}),
-    [](const auto& tp) { return tp.param.name; });
-
 TEST(Loader, LongLineDecodesAMultiByteCharacterAtEveryPosition)
 {
     for (std::size_t at = 0; at < 40; ++at) {
@@ -206,35 +174,6 @@ TEST(Loader, LongLineDecodesAMultiByteCharacterAtEveryPosition)
             std::u16string(at * 97, u'x') + u"\x20AC" + std::u16string(5000 - at * 97, u'x');
         ASSERT_EQ(entries[0].definition, expected) << "at byte " << at * 97;
     }
-}
-
-// ---- Capacity ---------------------------------------------------------------------------------
-
-std::string NumberedLines(std::int32_t count)
-{
-    std::string bytes;
-    for (std::int32_t i = 0; i < count; ++i)
-        bytes += "w" + std::to_string(i) + "\tNoun\td\n";
-    return bytes;
-}
-
-TEST(Loader, FileOfExactlyCapacityLinesFillsTheLastSlot)
-{
-    TempDir dir;
-    DictionaryTable table;
-    lexorin::LoadDictionaryFile(dir.Write("en.dat", NumberedLines(DictionaryCapacity)), table);
-    EXPECT_EQ(table.Words[DictionaryCapacity - 1], u"w383734");
-}
-
-TEST(Loader, MoreLinesThanCapacityAreReportedAndTheFirstOnesKept)
-{
-    TempDir dir;
-    DictionaryTable table;
-    const auto path = dir.Write("en.dat", NumberedLines(DictionaryCapacity) + "over\tNoun\td\n");
-    EXPECT_THROW(lexorin::LoadDictionaryFile(path, table), lexorin::ETooManyLines);
-    EXPECT_EQ(table.Words.Length(), DictionaryCapacity);
-    EXPECT_EQ(table.Definitions.Length(), DictionaryCapacity);
-    EXPECT_EQ(table.Words[DictionaryCapacity - 1], u"w383734");
 }
 
 // ---- Failures ---------------------------------------------------------------------------------
