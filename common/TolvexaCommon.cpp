@@ -13,8 +13,8 @@ namespace {
 // Calls found(i) for every i in [0, size) where text[i] equals `unit`, in increasing order:
 // one pass over the whole text, 32 units per step where SSE2 is there. Wide steps matter for
 // the loader: a dictionary line has its two TABs near its start, so the first step takes both
-// and the steps after it find nothing, a pattern the branch predictor learns, where with
-// narrower steps the TABs fell into varying steps.
+// and the steps after it find nothing, a pattern the branch predictor learns; with narrower
+// steps the TABs would fall into varying steps.
 template <typename Found>
 void ForEachUnit(const char16_t* text, std::size_t size, char16_t unit, Found found)
 {
@@ -88,9 +88,9 @@ void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fiel
     if (text.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
         throw std::length_error("SplitAtChar: text longer than 2^31 - 2 code units");
 
-    // Pass 1: the cut positions. The first ones are kept on the stack, where a position list
-    // on the heap cost an allocation and a free per call, a large share of loading a dictionary;
-    // only a text with more delimiters than that puts the rest in an IntegerArray. The count
+    // Pass 1: the cut positions. The first ones are kept on the stack: a position list on the
+    // heap would cost an allocation and a free per call, a large share of loading a dictionary.
+    // Only a text with more delimiters than that puts the rest in an IntegerArray. The count
     // comes first so that the field array is resized once.
     constexpr std::size_t KeptCuts = 32;
     std::int32_t cuts[KeptCuts];

@@ -13,8 +13,8 @@ namespace {
 constexpr char EndOfContent = 0x1A;
 
 // The offset of the first LF, CR or 0x1A in bytes[0, size), or size when there is none: the
-// only bytes that end a line or are left out of it. One pass finds whichever comes first,
-// where a search for each of them took three passes over every line.
+// only bytes that end a line or are left out of it. One pass finds whichever comes first; a
+// search for each of them would read every line three times.
 std::size_t FindLineByte(const char* bytes, std::size_t size) noexcept
 {
 #ifdef LEXORIN_HAVE_SSE2

@@ -87,8 +87,8 @@ TEST(SplitAtChar, ReplacesWhateverTheArrayHeld)
     EXPECT_EQ(Fields(fields), (std::vector<std::u16string>{u""}));
 }
 
-// Regression: splitting one of the array's own fields into the same array overwrote the
-// field's first unit before it was copied.
+// The text may be a view into the very pool that the split replaces: the pool must not change
+// before the text is copied, or the field's first unit is lost.
 TEST(SplitAtChar, TextMayBeAFieldOfTheSameArray)
 {
     StringArray fields;

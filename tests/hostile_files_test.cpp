@@ -656,7 +656,8 @@ INSTANTIATE_TEST_SUITE_P(
                         fs::create_directory(path);
                         return -1;
                     }},
-        // Regression: open() fails on a socket with ENXIO, which was reported as "I/O error 21".
+        // open() fails on a socket with ENXIO, which is refused as access denied too, not
+        // reported as "I/O error 21".
         SpecialCase{"UnixSocket",
                     [](const fs::path& path) {
                         const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

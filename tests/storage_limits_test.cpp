@@ -66,8 +66,8 @@ constexpr std::size_t OneMiB = std::size_t(1) << 20;
 
 // ---- running out of memory -------------------------------------------------------------------
 
-// Regression: Set recorded the element's offset and length before copying the text, so a copy
-// that failed left an element that claimed text beyond the end of the pool.
+// A failed copy of the text must leave the element as it was: an offset and a length recorded
+// before the copy would claim text beyond the end of the pool.
 TEST(StorageLimits, FailedSetLeavesTheElementEmpty)
 {
     StringArray array;
@@ -113,9 +113,9 @@ private:
     std::size_t position_ = 0;
 };
 
-// Regression: when memory ran out while an entry was being stored, its headword and class
-// stayed in the table without its definition, so a look-up listed a wrong line. A slot holds a
-// whole entry or none, as for a read failure.
+// When memory runs out while an entry is being stored, a headword and class kept without their
+// definition would make a look-up list a wrong line. A slot holds a whole entry or none, as for
+// a read failure.
 TEST(StorageLimits, MemoryRunningOutMidEntryLeavesTheSlotEmpty)
 {
     // Line 0 is no entry (three TABs), but it grows every buffer of the reader, the decoder and
@@ -149,8 +149,8 @@ TEST(StorageLimits, MemoryRunningOutMidEntryLeavesTheSlotEmpty)
 
 // ---- the 32-bit limits -------------------------------------------------------------------------
 
-// Regression: growing by doubling overflowed the 32-bit capacity once an array held 2^30
-// elements (SplitAtChar's cut positions for a line of a billion TABs).
+// Growing by doubling must not overflow the 32-bit capacity once an array holds 2^30 elements
+// (SplitAtChar's cut positions for a line of a billion TABs).
 TEST(StorageLimits, ArrayGrowsPastTwoToThe30Elements)
 {
     tolvexa::ZeroedArray<std::uint8_t> bytes;
