@@ -9,9 +9,13 @@ set -u
 mode=$1 objdump=$2 source_dir=$3
 shift 3
 
-# "object count" for every object of the archives: how many mask instructions it holds.
+# "object count" for every object of the archives: how many mask instructions it holds. GNU
+# objdump heads an archive member "NAME.o:", llvm-objdump "ARCHIVE(NAME.o):".
 counts=$("$objdump" -d --no-show-raw-insn "$@" | awk '
-  /^[^ \t].*\.o:[ \t]+file format/ { object = $1; sub(/:$/, "", object); count[object] += 0; next }
+  /^[^ \t].*:[ \t]+file format/ {
+    object = $0; sub(/:[ \t]+file format.*/, "", object)
+    if (match(object, /\([^()]*\)$/)) object = substr(object, RSTART + 1, RLENGTH - 2)
+    count[object] += 0; next }
   /\t(v?pmovmskb|v?movmskps|v?movmskpd)[ \t]/ { ++count[object] }
   END { for (o in count) print o, count[o] }')
 if [[ -z "$counts" ]]; then
