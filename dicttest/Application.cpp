@@ -51,6 +51,9 @@ Qt::WindowState LauncherShowState()
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setWindowIcon(ApplicationIcon());
+    // The name of the installed lexorin.desktop: X11's WM_CLASS takes its class from the
+    // application name, and the desktop matches it against StartupWMClass.
+    setApplicationName(QStringLiteral("lexorin"));
     setDesktopFileName(QStringLiteral("lexorin"));
 }
 

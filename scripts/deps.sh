@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given groups need, when any is missing.
 #   scripts/deps.sh build gui dict e2e ...
-# Groups: build (compilers, CMake, GoogleTest, Google Benchmark), gui (Qt 6 Widgets, fonts),
+# Groups: run (what building and running the program needs: compiler, CMake, Ninja; with gui
+#         and dict), build (compilers, CMake, GoogleTest, Google Benchmark), gui (Qt 6 Widgets, fonts),
 #         dict (WordNet and GCIDE sources, zlib), e2e (Xvfb, xdotool, xclip),
 #         robust (Clang sanitizer and fuzzer runtime), windows (mingw-w64, wine, GoogleTest sources)
-#         bench (Google Benchmark, valgrind for callgrind, GNU time)
+#         bench (Google Benchmark, valgrind for callgrind, GNU time),
+#         package (cpack's Debian package, lintian, the desktop file and AppStream validators)
 set -euo pipefail
 
 declare -A group=(
+  [run]="cmake ninja-build g++ pkg-config"
   [build]="cmake ninja-build g++ clang pkg-config libgtest-dev googletest libbenchmark-dev"
   [gui]="qt6-base-dev qt6-qpa-plugins libgl-dev fonts-crosextra-caladea fonts-crosextra-carlito fonts-dejavu-core"
   [dict]="wordnet-base dict-gcide zlib1g-dev"
@@ -15,6 +18,7 @@ declare -A group=(
   [robust]="clang libclang-rt-14-dev"
   [windows]="mingw-w64 wine wine64 googletest"
   [bench]="libbenchmark-dev valgrind time"
+  [package]="dpkg-dev file lintian appstream desktop-file-utils"
 )
 
 wanted=()

@@ -746,7 +746,28 @@ TEST_F(MkdatTest, Arguments)
     EXPECT_EQ(Run({"--bogus", "x", "-o", Output().string()}), 2);
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_NE(out_.find("-o FILE"), std::string::npos);
+    EXPECT_EQ(err_, "");
     EXPECT_FALSE(fs::exists(Output()));
+}
+
+// --help and --version answer on stdout with status 0 wherever they stand, and write nothing.
+TEST_F(MkdatTest, HelpAndVersionWinOverTheRest)
+{
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Out;
+    } cases[] = {
+        {{"--version"}, "lexorin-mkdat " LEXORIN_MKDAT_VERSION "\n"},
+        {{"-o", Output().string(), "--version"}, "lexorin-mkdat " LEXORIN_MKDAT_VERSION "\n"},
+        {{"--gcide", GcideDir().string(), "--help", "-o", Output().string()}, "usage: lexorin-mkdat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments.back());
+        EXPECT_EQ(Run(c.Arguments), 0);
+        EXPECT_EQ(out_.substr(0, c.Out.size()), c.Out);
+        EXPECT_EQ(err_, "");
+        EXPECT_FALSE(fs::exists(Output()));
+    }
 }
 
 // A broken source: exit status 1, a message that names the file and the fault, nothing

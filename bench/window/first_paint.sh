@@ -12,7 +12,7 @@ runs=${RUNS:-9}
 [[ -f $data ]] || { echo "no data file $data: run bench/run.sh first, or name one" >&2; exit 2; }
 
 scripts/deps.sh build gui e2e
-cmake -S . -B build/wbench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLEXORIN_BUILD_TESTS=OFF \
+cmake -S . -B build/wbench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
       -DLEXORIN_BUILD_WINDOW_BENCH=ON >/dev/null
 cmake --build build/wbench --target first-paint-dicttest first-paint-empty >/dev/null
 

@@ -113,8 +113,13 @@ void ReplaceFile(const std::filesystem::path& target, std::string_view content)
     std::filesystem::path temporary;
     std::FILE* file = nullptr;
     for (int attempt = 0; file == nullptr; ++attempt) {
+        // Appended piece by piece: "." + RandomSuffix() makes GCC 12 at -O3 report a false
+        // -Wrestrict overlap inside the string's insert.
+        std::string suffix = ".";
+        suffix += RandomSuffix();
+        suffix += ".tmp";
         temporary = target;
-        temporary += "." + RandomSuffix() + ".tmp";
+        temporary += suffix;
         file = std::fopen(temporary.string().c_str(), "wbx"); // x: never reuse an existing file
         if (file == nullptr && (errno != EEXIST || attempt == 10))
             throw WriteFailure(target, errno);

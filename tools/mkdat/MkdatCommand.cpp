@@ -18,7 +18,9 @@ constexpr const char* Usage =
     "Writes a Lexorin data file (en.dat) from WordNet 3.0 and GCIDE.\n"
     "  --wordnet DIR  index.* and data.* of WordNet (default /usr/share/wordnet)\n"
     "  --gcide DIR    gcide.index and gcide.dict.dz (default /usr/share/dictd)\n"
-    "  -o FILE        the file to write; replaced only when the new one is complete\n";
+    "  -o FILE        the file to write; replaced only when the new one is complete\n"
+    "  --help         this text\n"
+    "  --version      the version\n";
 
 void ReportCounts(const std::filesystem::path& output, const std::vector<DictLine>& lines, std::ostream& out)
 {
@@ -64,6 +66,10 @@ int RunMkdat(const std::vector<std::string>& arguments, std::ostream& out, std::
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             out << Usage;
+            return 0;
+        }
+        if (argument == "--version") {
+            out << "lexorin-mkdat " << LEXORIN_MKDAT_VERSION << '\n';
             return 0;
         }
         const bool takesValue = argument == "--wordnet" || argument == "--gcide" || argument == "-o";
