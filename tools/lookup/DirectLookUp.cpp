@@ -188,12 +188,13 @@ void FindInnerCrLines(const char* run, std::size_t size, std::vector<std::size_t
 // Returns true when one does.
 class LineRunReader {
 public:
-    explicit LineRunReader(ByteSource& source) : source_(source), buffer_(new char[capacity_ + Padding]()) {}
+    explicit LineRunReader(ByteSource& source) : source_(source), buffer_(new char[capacity_ + Padding]) {}
 
     template <typename OnRun>
     bool Read(OnRun&& onRun)
     {
         std::size_t have = 0;
+        std::size_t searched = 0; // buffer_[0, searched) holds no LF: a line read in part
         std::size_t lines = 0;
         bool ended = false;
         for (;;) {
@@ -210,8 +211,12 @@ public:
                     have += got;
                 }
             }
+            // The block searches may look at the padding behind the content; it holds zeroes.
+            std::memset(buffer_.get() + have, 0, Padding);
             const std::size_t wanted = std::size_t(DictionaryCapacity) - lines;
-            const LineCount counted = CountLines(buffer_.get(), have, wanted);
+            LineCount counted = CountLines(buffer_.get() + searched, have - searched, wanted);
+            counted.end += counted.count > 0 ? searched : 0;
+            searched = have;
             if (counted.count == wanted) {
                 onRun(std::string_view(buffer_.get(), counted.end));
                 if (counted.end < have)
@@ -231,6 +236,7 @@ public:
                 onRun(std::string_view(buffer_.get(), counted.end));
                 std::memmove(buffer_.get(), buffer_.get() + counted.end, have - counted.end);
                 have -= counted.end;
+                searched = have;
             }
         }
     }
@@ -248,7 +254,7 @@ private:
     void Grow(std::size_t have)
     {
         const std::size_t capacity = capacity_ * 2;
-        std::unique_ptr<char[]> bigger(new char[capacity + Padding]());
+        std::unique_ptr<char[]> bigger(new char[capacity + Padding]);
         std::memcpy(bigger.get(), buffer_.get(), have);
         buffer_ = std::move(bigger);
         capacity_ = capacity;
