@@ -39,21 +39,39 @@ LineCount CountLines(const char* bytes, std::size_t size, std::size_t limit) noe
     std::size_t i = 0;
 #ifdef LEXORIN_DIRECT_SSE2
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; i + 16 <= size; i += 16) {
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)), lf)));
-        if (mask == 0)
+    const auto lfMask = [&](std::size_t at) {
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), lf)));
+    };
+    // Whole blocks of 255 x 16 bytes: each byte lane counts its LFs (at most 255), and the
+    // lanes are summed once per block. A block that reaches the limit is left to the loop after.
+    constexpr std::size_t Block = 255 * 16;
+    for (; i + Block <= size; i += Block) {
+        __m128i lanes = _mm_setzero_si128();
+        for (std::size_t j = 0; j < Block; j += 16)
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + j)), lf));
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        const auto found = std::size_t(_mm_cvtsi128_si32(sums)) + std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        if (found == 0)
             continue;
-        const auto found = std::size_t(std::popcount(mask));
-        if (count + found < limit) {
-            count += found;
-            end = i + std::size_t(std::bit_width(mask));
-            continue;
+        if (count + found >= limit)
+            break;
+        count += found;
+        for (std::size_t j = i + Block; j > i; j -= 16) { // the block's last LF
+            if (const unsigned mask = lfMask(j - 16); mask != 0) {
+                end = j - 16 + std::size_t(std::bit_width(mask));
+                break;
+            }
         }
-        for (; count < limit; ++count, mask &= mask - 1)
-            end = i + std::size_t(std::countr_zero(mask)) + 1;
-        return {count, end};
     }
+    for (; i + 16 <= size && count < limit; i += 16) {
+        for (unsigned mask = lfMask(i); mask != 0 && count < limit; mask &= mask - 1) {
+            end = i + std::size_t(std::countr_zero(mask)) + 1;
+            ++count;
+        }
+    }
+    if (count == limit)
+        return {count, end};
 #endif
     while (count < limit && i < size) {
         const void* hit = std::memchr(bytes + i, '\n', size - i);
