@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <utility>
 
 #if (defined(__SSE2__) || defined(_M_X64)) && !defined(LEXORIN_NO_SIMD)
@@ -203,22 +204,33 @@ void FindInnerCrLines(const char* run, std::size_t size, std::vector<std::size_t
 // run begins at a line start, and all but the content's last line end with their LF. Only the
 // first DictionaryCapacity lines are handed on. The reads are those the loader makes: none past
 // the first 0x1A, and past the last slot's line only the one that tells whether a line follows.
-// Returns true when one does.
+// Read returns true when one does. A reader that keeps its content holds all the runs, one
+// after the other, from the start of its buffer (TakeContent); otherwise each run's room is
+// used again once the run has been handed on.
 class LineRunReader {
 public:
-    explicit LineRunReader(ByteSource& source) : source_(source), buffer_(new char[capacity_ + Padding]) {}
+    LineRunReader(ByteSource& source, bool keep, std::size_t sizeHint = 0)
+        : source_(source), keep_(keep), capacity_(keep ? std::max(sizeHint + 1, RunBufferSize) : RunBufferSize),
+          buffer_(new char[capacity_ + Padding])
+    {
+    }
 
     template <typename OnRun>
     bool Read(OnRun&& onRun)
     {
-        std::size_t have = 0;
-        std::size_t searched = 0; // buffer_[0, searched) holds no LF: a line read in part
+        std::size_t base = 0;     // the first byte not handed on yet, a line start
+        std::size_t have = 0;     // the end of the bytes read
+        std::size_t searched = 0; // buffer_[base, searched) holds no LF
         std::size_t lines = 0;
         bool ended = false;
+        const auto handOn = [&](std::size_t end) {
+            onRun(std::string_view(buffer_.get() + base, end - base));
+            base = end;
+            content_ = end;
+        };
         for (;;) {
             if (!ended) {
-                if (have > capacity_ / 2)
-                    Grow(have);
+                MakeRoom(have, base);
                 const std::size_t got = ReadInto(have);
                 if (got == 0) {
                     ended = true;
@@ -232,31 +244,43 @@ public:
             // The block searches may look at the padding behind the content; it holds zeroes.
             std::memset(buffer_.get() + have, 0, Padding);
             const std::size_t wanted = std::size_t(DictionaryCapacity) - lines;
-            LineCount counted = CountLines(buffer_.get() + searched, have - searched, wanted);
-            counted.end += counted.count > 0 ? searched : 0;
+            const LineCount counted = CountLines(buffer_.get() + searched, have - searched, wanted);
+            const std::size_t end = searched + counted.end;
             searched = have;
             if (counted.count == wanted) {
-                onRun(std::string_view(buffer_.get(), counted.end));
-                if (counted.end < have)
+                handOn(end);
+                if (end < have)
                     return true; // a byte of content follows the last slot's line
                 if (ended)
                     return false;
-                const std::size_t got = ReadInto(0);
-                return got > 0 && buffer_[0] != EndOfContent;
+                MakeRoom(have, base);
+                const std::size_t got = ReadInto(have);
+                return got > 0 && buffer_[have] != EndOfContent;
             }
             if (ended) {
-                if (have > 0)
-                    onRun(std::string_view(buffer_.get(), have));
+                if (have > base)
+                    handOn(have);
                 return false;
             }
             lines += counted.count;
-            if (counted.end > 0) {
-                onRun(std::string_view(buffer_.get(), counted.end));
-                std::memmove(buffer_.get(), buffer_.get() + counted.end, have - counted.end);
-                have -= counted.end;
+            if (counted.count > 0)
+                handOn(end);
+            if (!keep_ && base > 0) {
+                std::memmove(buffer_.get(), buffer_.get() + base, have - base);
+                have -= base;
                 searched = have;
+                base = 0;
             }
         }
+    }
+
+    // The kept content: every run handed on, in one block of content() bytes with zeroed
+    // padding behind it.
+    std::unique_ptr<char[]> TakeContent(std::size_t& size)
+    {
+        size = content_;
+        std::memset(buffer_.get() + content_, 0, Padding);
+        return std::move(buffer_);
     }
 
 private:
@@ -268,9 +292,12 @@ private:
         return got;
     }
 
-    // A line longer than half the buffer: twice the room, so that reads stay large.
-    void Grow(std::size_t have)
+    // Room for the next read. A reader that does not keep its content grows when a line fills
+    // more than half its buffer, so that reads stay large; one that keeps it, when it is full.
+    void MakeRoom(std::size_t have, std::size_t base)
     {
+        if (keep_ ? have < capacity_ : have - base <= capacity_ / 2)
+            return;
         const std::size_t capacity = capacity_ * 2;
         std::unique_ptr<char[]> bigger(new char[capacity + Padding]);
         std::memcpy(bigger.get(), buffer_.get(), have);
@@ -279,19 +306,21 @@ private:
     }
 
     ByteSource& source_;
-    std::size_t capacity_ = RunBufferSize;
+    bool keep_;
+    std::size_t capacity_;
     std::unique_ptr<char[]> buffer_;
+    std::size_t content_ = 0; // the end of the last run handed on
 };
 
 // Reads the source with its close, as ReadDictionary does: the source is closed on every way
 // out, a read failure is the one reported, then a failed close, unless lines follow the last
 // slot (the loader's ETooManyLines goes out first, and the close's result is lost behind it).
 template <typename OnRun>
-bool ReadAndClose(ByteSource& source, OnRun&& onRun)
+bool ReadAndClose(ByteSource& source, LineRunReader& reader, OnRun&& onRun)
 {
     bool tooManyLines = false;
     try {
-        tooManyLines = LineRunReader(source).Read(std::forward<OnRun>(onRun));
+        tooManyLines = reader.Read(std::forward<OnRun>(onRun));
     } catch (...) {
         source.Close();
         throw;
@@ -369,7 +398,8 @@ bool ScanLookUp(ByteSource& source, const std::vector<std::u16string>& queries, 
     std::vector<std::size_t> crLines;
     std::vector<std::size_t> starts;
     std::vector<std::size_t> merged;
-    return ReadAndClose(source, [&](std::string_view run) {
+    LineRunReader reader(source, false);
+    return ReadAndClose(source, reader, [&](std::string_view run) {
         crLines.clear();
         FindInnerCrLines(run.data(), run.size(), crLines);
         for (std::size_t k = 0; k < queries.size(); ++k) {
@@ -396,15 +426,23 @@ bool ScanLookUp(ByteSource& source, const std::vector<std::u16string>& queries, 
 HeadwordIndex::HeadwordIndex(ByteSource& source, bool caseSensitive, std::size_t sizeHint)
     : caseSensitive_(caseSensitive)
 {
-    content_.reserve(sizeHint);
-    tooManyLines_ = ReadAndClose(source, [this](std::string_view run) { content_.append(run); });
+    // The size is only a hint: without room for it, the content grows as it comes.
+    std::unique_ptr<LineRunReader> reader;
+    try {
+        reader = std::make_unique<LineRunReader>(source, true, sizeHint);
+    } catch (const std::bad_alloc&) {
+        reader = std::make_unique<LineRunReader>(source, true);
+    }
+    tooManyLines_ = ReadAndClose(source, *reader, [](std::string_view) {});
+    content_ = reader->TakeContent(size_);
     Build();
 }
 
 void HeadwordIndex::Build()
 {
-    const char* text = content_.data();
-    const std::size_t size = content_.size();
+    const char* text = content_.get();
+    const std::size_t size = size_;
+    entries_.reserve(CountLines(text, size, std::size_t(DictionaryCapacity)).count + 1);
     std::string headword;
     std::vector<char16_t> units;
     std::vector<std::int32_t> tails;
@@ -453,7 +491,7 @@ void HeadwordIndex::LookUp(std::u16string_view query, const WordClassList& class
     for (std::int32_t i = buckets_[hash & (buckets_.size() - 1)]; i >= 0; i = entries_[std::size_t(i)].next) {
         const Entry& entry = entries_[std::size_t(i)];
         if (entry.hash == hash)
-            check.Check(std::string_view(content_).substr(entry.start, entry.end - entry.start), query,
+            check.Check(std::string_view(content_.get() + entry.start, entry.end - entry.start), query,
                         caseSensitive_, classes, out);
     }
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,8 @@ private:
 
     bool caseSensitive_;
     bool tooManyLines_ = false;
-    std::string content_; // the loaded lines' bytes
+    std::unique_ptr<char[]> content_; // the loaded lines' bytes
+    std::size_t size_ = 0;
     std::vector<Entry> entries_;
     std::vector<std::int32_t> buckets_; // the first entry of each bucket; -1 for none
 };
