@@ -167,8 +167,17 @@ class Output {
 public:
     void Lines(const lexorin::ResultLines& lines)
     {
-        for (const std::u16string& line : lines)
-            buffer_.append(lexorin::EncodeUtf8(line)).push_back('\n');
+        for (const std::u16string& line : lines) {
+            // Most lines are ASCII from end to end: those units are the bytes.
+            const auto ascii = std::size_t(
+                std::find_if(line.begin(), line.end(), [](char16_t unit) { return unit >= 0x80; }) - line.begin());
+            const std::size_t at = buffer_.size();
+            buffer_.resize(at + ascii);
+            std::copy(line.begin(), line.begin() + std::ptrdiff_t(ascii), buffer_.begin() + std::ptrdiff_t(at));
+            if (ascii < line.size())
+                buffer_.append(lexorin::EncodeUtf8(std::u16string_view(line).substr(ascii)));
+            buffer_.push_back('\n');
+        }
         buffer_.push_back('\n');
         found_ = found_ || !lines.empty();
         if (buffer_.size() >= (1u << 16))
