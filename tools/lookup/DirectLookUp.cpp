@@ -331,6 +331,20 @@ bool ReadAndClose(ByteSource& source, LineRunReader& reader, OnRun&& onRun)
     return tooManyLines;
 }
 
+// Bytes of one line, or a part of one, as the loader decodes them: every CR dropped, then
+// UTF-8 decoded. The result lives in `units` until the next call.
+std::u16string_view DecodeWithoutCr(std::string_view bytes, std::string& scratch, std::vector<char16_t>& units)
+{
+    if (bytes.find('\r') != std::string_view::npos) {
+        scratch.assign(bytes);
+        scratch.erase(std::remove(scratch.begin(), scratch.end(), '\r'), scratch.end());
+        bytes = scratch;
+    }
+    if (units.size() < bytes.size())
+        units.resize(bytes.size());
+    return {units.data(), DecodeUtf8(bytes, units.data())};
+}
+
 // The loader's and the look-up's rules on one line's bytes (without its LF): CRs dropped,
 // decoded, cut at TAB; an entry of exactly three fields whose headword matches and whose class
 // is checked gives its result line.
@@ -339,14 +353,7 @@ public:
     void Check(std::string_view line, std::u16string_view query, bool caseSensitive, const WordClassList& classes,
                ResultLines& out)
     {
-        if (line.find('\r') != std::string_view::npos) {
-            bytes_.assign(line);
-            bytes_.erase(std::remove(bytes_.begin(), bytes_.end(), '\r'), bytes_.end());
-            line = bytes_;
-        }
-        if (units_.size() < line.size())
-            units_.resize(line.size());
-        SplitAtChar(std::u16string_view(units_.data(), DecodeUtf8(line, units_.data())), u'\t', fields_);
+        SplitAtChar(DecodeWithoutCr(line, bytes_, units_), u'\t', fields_);
         if (fields_.Length() == 3 && MatchesQuery(query, fields_[0], caseSensitive) &&
             ClassIsChecked(fields_[1], classes))
             out.push_back(ResultLine(fields_[1], fields_[2]));
@@ -456,16 +463,8 @@ void HeadwordIndex::Build()
         const std::size_t tab1 = find('\t', start, end);
         const std::size_t tab2 = tab1 < end ? find('\t', tab1 + 1, end) : end;
         if (tab2 < end && find('\t', tab2 + 1, end) == end) {
-            std::string_view bytes(text + start, tab1 - start);
-            if (bytes.find('\r') != std::string_view::npos) {
-                headword.assign(bytes);
-                headword.erase(std::remove(headword.begin(), headword.end(), '\r'), headword.end());
-                bytes = headword;
-            }
-            if (units.size() < bytes.size())
-                units.resize(bytes.size());
-            const std::size_t length = DecodeUtf8(bytes, units.data());
-            entries_.push_back({HashUnits(units.data(), length, !caseSensitive_), start, end, -1});
+            const std::u16string_view word = DecodeWithoutCr({text + start, tab1 - start}, headword, units);
+            entries_.push_back({HashUnits(word.data(), word.size(), !caseSensitive_), start, end, -1});
         }
         start = end + 1;
     }
