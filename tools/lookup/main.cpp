@@ -186,6 +186,7 @@ public:
 
     void Flush()
     {
+        errno = 0;
         if (!buffer_.empty() && failed_ == 0 && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size())
             failed_ = errno != 0 ? errno : EIO;
         buffer_.clear();
