@@ -47,3 +47,33 @@ split("edges", 9, "\ta\t\tb\t")
 split("case", ord("A"), "aAa")
 split("controls", 9, "x\r\n\x00y\tz")
 split("surrogate-delimiter", 0xD83D, "\U0001F600a\U0001F600")
+
+
+def direct(name, body, queries, ignore_case=False, classes=0x7FF, filler=None, read_fails=False,
+           close_fails=False, fail_at=0, chunk=7):
+    """queries: (mode, a, b) triples, see fuzz/direct_lookup_fuzz.cpp."""
+    flags = (1 if ignore_case else 0) | (2 if read_fails else 0) | (4 if close_fails else 0) | (chunk << 4)
+    header = bytes([flags]) + struct.pack("<H", classes) + bytes([0])
+    header += struct.pack("<H", fail_at) + bytes([len(queries) - 1, filler or 0])
+    target = "direct_lookup" if filler is None else "direct_lookup_capacity"
+    write(target, name, header + b"".join(bytes(q) for q in queries) + body)
+
+
+words = b"cat\tNoun\ta small feline\r\nCat\tNoun\ta tractor\ncat\tverb\tto hoist\n\tInterjection\tempty\n"
+direct("headwords", words, [(0, 0, 0), (0, 1, 0)])
+direct("ignore-case", words, [(1, 0, 0x05), (0, 3, 0)], ignore_case=True)
+direct("one-class", words, [(0, 0, 0)], classes=1 << 10)
+direct("cr-inside", b"ap\rple\tNoun\tjoined\n\rapple\tNoun\tled by CR\napple\r\tNoun\tbefore TAB\n",
+       [(0, 0, 0), (1, 0, 0xFF)])
+direct("bom", b"\xef\xbb\xbfbom\tNoun\tmarked\nbom\tNoun\tplain\n", [(0, 0, 0), (0, 1, 0), (2, 3, 3)])
+direct("eof-mark", b"end\tNoun\tcut\x1a here\nend\tNoun\tafter\n", [(0, 0, 0)])
+direct("nul", b"a\x00b\tNoun\td\x00\n\x00\tVerb\tx\n", [(0, 0, 0), (0, 1, 0)])
+direct("ill-formed", b"bad\xff\tNoun\tx\nbad\xef\xbf\xbd\tNoun\ty\n\xed\xa0\x80\tNoun\tz\n", [(2, 0, 4), (0, 2, 0), (3, 0, 2)])
+direct("hostile-queries", words, [(4, 0, 0), (4, 1, 0), (4, 3, 0), (4, 4, 0)])
+direct("many-tabs", b"a\tNoun\tb\tc\na\t\t\na\tNoun\t\n", [(2, 0, 1)])
+direct("read-fails", words * 3, [(0, 0, 0)], read_fails=True, fail_at=40, chunk=3)
+direct("close-fails", words, [(0, 0, 0)], close_fails=True)
+direct("last-slot", b"last\tNoun\tthe last slot\n", [(0, 0, 0)], filler=6)
+direct("past-the-table", b"in\tNoun\tlast slot\nout\tNoun\tpast\n", [(2, 0, 2), (2, 18, 3)], filler=6)
+direct("past-the-table-close-fails", b"in\tNoun\tx\nout\tNoun\ty", [(2, 0, 2)], filler=6, close_fails=True)
+direct("read-fails-past-the-table", b"in\tNoun\tx\nout\tNoun\ty\n", [(2, 0, 2)], filler=6, read_fails=True, fail_at=11, chunk=0)

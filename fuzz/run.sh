@@ -14,7 +14,7 @@ out=build/fuzz
 mkdir -p "$out/artifacts"
 status=0
 # target:largest input in bytes
-for spec in split_at_char:4096 load_dictionary:8192; do
+for spec in split_at_char:4096 load_dictionary:8192 direct_lookup:8192 direct_lookup_capacity:1024; do
   name=${spec%%:*}
   max_len=${spec##*:}
   # A scratch corpus: the fuzzer adds to it, the committed seeds stay as they are.

@@ -42,6 +42,8 @@ std::int32_t NextOfLength(const std::uint32_t* lengths, std::int32_t from, std::
     return slots;
 }
 
+} // namespace
+
 std::u16string ResultLine(std::u16string_view wordClass, std::u16string_view definition)
 {
     std::u16string line;
@@ -50,7 +52,12 @@ std::u16string ResultLine(std::u16string_view wordClass, std::u16string_view def
     return line;
 }
 
-} // namespace
+bool ClassIsChecked(std::u16string_view wordClass, const WordClassList& classes) noexcept
+{
+    return std::any_of(classes.begin(), classes.end(), [&](const WordClassItem& item) {
+        return EqualFoldingAToZ(wordClass, item.Name) && item.Checked;
+    });
+}
 
 WordClassList StandardWordClasses(bool checked)
 {
@@ -92,9 +99,7 @@ bool LookUpScan::RightClass(std::int32_t index) const noexcept
     const std::u16string_view wordClass = table_.WordClasses[index];
     if ((checkedLengths_ & LengthBit(wordClass.size())) == 0)
         return false;
-    return std::any_of(classes_.begin(), classes_.end(), [&](const WordClassItem& item) {
-        return EqualFoldingAToZ(wordClass, item.Name) && item.Checked;
-    });
+    return ClassIsChecked(wordClass, classes_);
 }
 
 std::vector<std::u16string> LookUpScan::Lines(std::u16string_view query, bool caseSensitive) const

@@ -37,6 +37,12 @@ bool EqualFoldingAToZ(std::u16string_view a, std::u16string_view b) noexcept;
 // The headword test: exact when caseSensitive, a..z folded otherwise.
 bool MatchesQuery(std::u16string_view query, std::u16string_view headword, bool caseSensitive) noexcept;
 
+// The class test on a class's text: equal, a..z folded, to the name of a checked item.
+bool ClassIsChecked(std::u16string_view wordClass, const WordClassList& classes) noexcept;
+
+// The result line of an entry: its class, ": ", its definition.
+std::u16string ResultLine(std::u16string_view wordClass, std::u16string_view definition);
+
 // One scan over a table with one word-class list. It refers to both for its whole life, so
 // neither may be a temporary: those constructors are deleted.
 class LookUpScan {

@@ -1,22 +1,45 @@
 #!/usr/bin/env bash
-# lexorin-lookup against a small data file: the lines the window would show, the options, and
-# the failures (exit 1 with the error box's text, exit 2 for unusable arguments).
+# lexorin-lookup as scripts call it: the lines the window would show, the options, words from
+# standard input, grep's exit status (0 found, 1 none found, 2 error) and the messages.
+# One row per case: what goes in (arguments, standard input), what must come out.
 set -u
 tool=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-printf 'cat\tNoun\ta small feline\r\nCat\tNoun\ta tractor\ncat\tverb\tto hoist an anchor\n' >"$dir/en.dat"
-printf 'cat\tProper noun\ta name\n\tInterjection\tempty headword\n-x\tNoun\tdash\ncaf\xc3\xa9\tNoun\tcoffee\n' >>"$dir/en.dat"
 
+data=$dir/en.dat
+printf 'cat\tNoun\ta small feline\r\nCat\tNoun\ta tractor\ncat\tverb\tto hoist an anchor\n' >"$data"
+printf 'cat\tProper noun\ta name\n\tInterjection\tempty headword\n-x\tNoun\tdash\ncaf\xc3\xa9\tNoun\tcoffee\n' >>"$data"
+printf 'ap\rple\tNoun\tjoined across a CR\nbad\xff\tNoun\till-formed\n' >>"$data"
+# A byte-order mark starts the first headword; nothing after 0x1A is read.
+marked=$dir/marked.dat
+printf '\xef\xbb\xbfbom\tNoun\tmarked\nbom\tNoun\tplain\nend\tNoun\tcut\x1a here\nbom\tNoun\tafter the end\n' >"$marked"
+# Exactly as many lines as the table has slots, the last an entry; then one line more.
+full=$dir/full.dat
+head -c 383734 /dev/zero | tr '\0' '\n' >"$full"
+printf 'last\tNoun\tthe last slot\n' >>"$full"
+over=$dir/over.dat
+cp "$full" "$over"
+printf 'over\tNoun\tpast the table\n' >>"$over"
+mkdir "$dir/folder.dat"
+many=(cat Cat -- -x café apple bad$'\xff' "" nothing cat none)
+
+nl=$'\n'
+too_long="lexorin-lookup: $over: The dictionary file has more than 383735 lines; only the first 383735 were loaded."
 failures=0
-check() { # check NAME EXPECTED-STDOUT EXPECTED-STATUS ARGS...
-  local name=$1 expected=$2 status=$3
-  shift 3
+# check NAME STATUS STDOUT STDERR-PATTERN STDIN ARGS...
+#   STDERR-PATTERN is a shell pattern ('' for nothing on stderr); STDIN is fed as it stands.
+check() {
+  local name=$1 status=$2 expected=$3 errors=$4 input=$5
+  shift 5
   local out rc
-  out=$("$tool" "$@" 2>"$dir/stderr")
+  out=$(printf '%s' "$input" | "$tool" "$@" 2>"$dir/stderr")
   rc=$?
-  if [[ "$out" != "$expected" || $rc -ne $status ]]; then
-    echo "FAIL $name: status $rc (want $status)"
+  local err
+  err=$(cat "$dir/stderr")
+  # shellcheck disable=SC2053
+  if [[ "$out" != "$expected" || $rc -ne $status || "$err" != $errors ]]; then
+    echo "FAIL $name: status $rc (want $status), stderr: $err"
     diff <(printf '%s\n' "$expected") <(printf '%s\n' "$out")
     failures=$((failures + 1))
   else
@@ -24,31 +47,79 @@ check() { # check NAME EXPECTED-STDOUT EXPECTED-STATUS ARGS...
   fi
 }
 
-nl=$'\n'
-check "exact case, file order, class as stored" \
-  "Noun: a small feline${nl}verb: to hoist an anchor" 0 --data "$dir/en.dat" cat
-check "ignoring case" \
-  "Noun: a small feline${nl}Noun: a tractor${nl}verb: to hoist an anchor" 0 --data "$dir/en.dat" --ignore-case CAT
-check "one class" "verb: to hoist an anchor" 0 --data "$dir/en.dat" --class Verb cat
-check "class outside the list" "" 0 --data "$dir/en.dat" --class Phrase cat
-check "empty query" "Interjection: empty headword" 0 --data "$dir/en.dat" ""
-check "several words, an empty line after each" \
-  "Noun: coffee${nl}${nl}Noun: dash" 0 --data "$dir/en.dat" café -- -x
-check "unknown option" "" 2 --data "$dir/en.dat" --bogus cat
-check "no word" "" 2 --data "$dir/en.dat"
+check "exact case, file order, class as stored" 0 "Noun: a small feline${nl}verb: to hoist an anchor" '' '' \
+  --data "$data" cat
+check "ignoring case" 0 "Noun: a small feline${nl}Noun: a tractor${nl}verb: to hoist an anchor" '' '' \
+  --data "$data" --ignore-case CAT
+check "one class" 0 "verb: to hoist an anchor" '' '' --data "$data" --class Verb cat
+check "class named in another case" 0 "verb: to hoist an anchor" '' '' --data "$data" --class vERB cat
+check "class outside the list" 2 "" \
+  'lexorin-lookup: unknown class "Phrase"; the classes are Abbreviation, Adjective, Adverb, Conjunction, Initialism, Interjection, Noun, Numeral, Preposition, Pronoun, Verb' \
+  '' --data "$data" --class Phrase cat
+check "empty query" 0 "Interjection: empty headword" '' '' --data "$data" ""
+check "several words, an empty line after each" 0 "Noun: coffee${nl}${nl}Noun: dash" '' '' \
+  --data "$data" café -- -x
+check "a word that finds nothing" 1 "" '' '' --data "$data" dog
+check "one word of two finds a line" 0 "${nl}Noun: coffee" '' '' --data "$data" dog café
+check "CR inside a headword" 0 "Noun: joined across a CR" '' '' --data "$data" apple
+check "ill-formed UTF-8 in word and headword" 0 "Noun: ill-formed" '' '' --data "$data" bad$'\xff'
+check "many words answered from one index" 0 \
+  "Noun: a small feline${nl}verb: to hoist an anchor${nl}${nl}Noun: a tractor${nl}${nl}Noun: dash${nl}${nl}Noun: coffee${nl}${nl}Noun: joined across a CR${nl}${nl}Noun: ill-formed${nl}${nl}Interjection: empty headword${nl}${nl}${nl}Noun: a small feline${nl}verb: to hoist an anchor" \
+  '' '' --data "$data" "${many[@]}"
+check "words from standard input, LF and CR LF" 0 \
+  "Noun: coffee${nl}${nl}Noun: dash${nl}${nl}${nl}Noun: joined across a CR" '' \
+  $'café\r\n-x\ndog\r\napple' --data "$data"
+check "an empty line on standard input is the empty query" 0 "Interjection: empty headword" '' \
+  $'\n' --data "$data"
+check "standard input ignoring case, two classes" 0 "verb: to hoist an anchor" '' \
+  $'CAT\nAPPLE\n' --data "$data" --ignore-case --class verb --class ADVERB
+check "ill-formed UTF-8 on standard input" 0 "Noun: ill-formed" '' $'bad\xff\n' --data "$data"
+check "nothing on standard input" 1 "" '' '' --data "$data"
+check "no word on standard input finds a line" 1 "" '' $'dog\nhorse\n' --data "$data"
+check "byte-order mark belongs to the first headword" 0 "Noun: marked${nl}${nl}Noun: plain" '' '' \
+  --data "$marked" $'\xef\xbb\xbfbom' bom
+check "0x1A ends the content, the cut line stays" 0 "Noun: plain${nl}${nl}Noun: cut" '' \
+  $'bom\nend\n' --data "$marked"
+check "the table's last slot" 0 "Noun: the last slot" '' '' --data "$full" last
+check "a file longer than the table: warning, first lines answer" 0 "Noun: the last slot" "$too_long" '' \
+  --data "$over" last
+check "a file longer than the table: later lines are not loaded" 1 "" "$too_long" $'over\n' --data "$over"
+check "unknown option" 2 "" 'lexorin-lookup: unknown option --bogus*usage: *' '' --data "$data" --bogus cat
+check "option without its value" 2 "" 'lexorin-lookup: option --data needs a value*' '' cat --data
+check "missing file" 2 "" "lexorin-lookup: $dir/missing.dat: File not found." '' --data "$dir/missing.dat" cat
+check "missing file, words on standard input" 2 "" "lexorin-lookup: $dir/missing.dat: File not found." \
+  $'cat\n' --data "$dir/missing.dat"
+check "missing directory" 2 "" "lexorin-lookup: $dir/none/en.dat: Path not found." '' --data "$dir/none/en.dat" cat
+check "a directory as the data file" 2 "" "lexorin-lookup: $dir/folder.dat: File access denied." '' \
+  --data "$dir/folder.dat" cat
+check "help" 0 "$("$tool" --help)" '' '' --help
+check "version" 0 "lexorin-lookup 1.0.0.0" '' '' --version
 
-"$tool" --data "$dir/missing.dat" cat >/dev/null 2>"$dir/stderr"
-rc=$?
-if [[ $rc -eq 1 && "$(cat "$dir/stderr")" == "File not found." ]]; then
-  echo "ok   missing file"
+# The usage on --help, on standard output.
+if "$tool" --help 2>/dev/null | grep -q '^usage: lexorin-lookup .*WORD'; then
+  echo "ok   help prints the usage"
 else
-  echo "FAIL missing file: status $rc, stderr: $(cat "$dir/stderr")"
+  echo "FAIL help prints the usage"
   failures=$((failures + 1))
 fi
 
-# Without --data the tool reads en.dat beside itself.
+# A write that fails is an error.
+if [[ -w /dev/full ]]; then
+  "$tool" --data "$data" cat >/dev/full 2>"$dir/stderr"
+  rc=$?
+  if [[ $rc -eq 2 && "$(cat "$dir/stderr")" == "lexorin-lookup: standard output: "* ]]; then
+    echo "ok   failed write"
+  else
+    echo "FAIL failed write: status $rc, stderr: $(cat "$dir/stderr")"
+    failures=$((failures + 1))
+  fi
+fi
+
+# Without --data the tool reads en.dat beside itself, and names it.
 cp "$tool" "$dir/lexorin-lookup"
 tool="$dir/lexorin-lookup"
-check "en.dat beside the tool" "Noun: dash" 0 -- -x
+check "en.dat beside the tool" 0 "Noun: dash" '' '' -- -x
+rm "$data"
+check "no en.dat beside the tool" 2 "" "lexorin-lookup: $dir/en.dat: File not found." '' cat
 
 exit $((failures > 0))

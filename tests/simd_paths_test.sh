@@ -25,7 +25,7 @@ fi
 
 failures=0
 if [[ $mode == on ]]; then
-  sources=$(cd "$source_dir" && grep -l '#include "Simd.h"' common/*.cpp mainWin/*.cpp)
+  sources=$(cd "$source_dir" && grep -l '#include "Simd.h"' common/*.cpp mainWin/*.cpp tools/lookup/*.cpp)
   [[ -n "$sources" ]] || { echo "FAIL no source includes Simd.h"; exit 1; }
   for source in $sources; do
     object="$(basename "$source").o"

@@ -1,11 +1,17 @@
 // lexorin-lookup: answers queries from a data file the way the window does, for scripts and
 // tests. For each WORD it prints the window's result lines, one per line, then an empty line.
+// Exit status as grep's: 0 when some word found a line, 1 when none did, 2 on an error.
 #include "Dictionary.h"
+#include "DirectLookUp.h"
 #include "ErrorBoxText.h"
+#include "IOError.h"
 #include "LookUpCore.h"
 #include "Utf8.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -16,20 +22,41 @@
 #include <io.h>
 #include <windows.h>
 #include <shellapi.h>
+#else
+#include <unistd.h>
+#endif
+
+#ifndef LEXORIN_VERSION
+#define LEXORIN_VERSION "unknown"
 #endif
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: lexorin-lookup [--data FILE] [--ignore-case] [--class NAME]... [--] WORD...\n"
+    "usage: lexorin-lookup [--data FILE] [--ignore-case] [--class NAME]... [--] [WORD...]\n"
     "Prints, for each WORD, the result lines the window would show, then an empty line.\n"
-    "FILE defaults to en.dat beside this program; without --class all eleven classes count.\n";
+    "Without WORD, reads the words from standard input, one per line.\n"
+    "  --data FILE     the data file (default: en.dat beside this program)\n"
+    "  --ignore-case   compare the letters a to z regardless of case\n"
+    "  --class NAME    list only this word class (repeatable; default: all eleven)\n"
+    "  --help          print this help\n"
+    "  --version       print the version\n"
+    "Exit status: 0 when a word found a line, 1 when none did, 2 on an error.\n";
+
+constexpr const char* ProgramName = "lexorin-lookup";
+
+// Beyond this many words on the command line, one index of the file answers them faster than
+// a search of its bytes per word.
+constexpr std::size_t MostScannedWords = 8;
 
 struct Options {
     std::optional<std::filesystem::path> data;
+    std::string dataName; // the file as messages name it
     bool caseSensitive = true;
     std::vector<std::string> classes;
     std::vector<std::string> words;
+    bool help = false;
+    bool version = false;
 };
 
 // The command line as UTF-8, program name first. Windows hands a program its command line in
@@ -61,6 +88,17 @@ std::filesystem::path PathOf(const std::string& argument)
 #endif
 }
 
+std::string NameOf(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    return lexorin::EncodeUtf8(path.u16string());
+#else
+    return path.string();
+#endif
+}
+
+void Complain(const std::string& message) { std::fprintf(stderr, "%s: %s\n", ProgramName, message.c_str()); }
+
 // Returns nullopt after printing the usage when the arguments are off.
 std::optional<Options> ParseArguments(const std::vector<std::string>& arguments)
 {
@@ -75,31 +113,188 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments)
             optionsEnded = true;
         } else if (argument == "--ignore-case") {
             options.caseSensitive = false;
+        } else if (argument == "--help") {
+            options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if ((argument == "--data" || argument == "--class") && i + 1 < argc) {
-            if (argument == "--data")
+            if (argument == "--data") {
                 options.data = PathOf(arguments[++i]);
-            else
+                options.dataName = arguments[i];
+            } else {
                 options.classes.push_back(arguments[++i]);
+            }
         } else {
+            Complain(i + 1 == argc && (argument == "--data" || argument == "--class")
+                         ? "option " + argument + " needs a value"
+                         : "unknown option " + argument);
             std::fputs(Usage, stderr);
             return std::nullopt;
         }
     }
-    if (options.words.empty()) {
-        std::fputs(Usage, stderr);
-        return std::nullopt;
-    }
     return options;
 }
 
-lexorin::WordClassList ClassList(const std::vector<std::string>& names)
+// The eleven classes, those named checked; a name counts for the class it equals with a to z
+// folded, as the class test compares. nullopt after a message for a name outside the list.
+std::optional<lexorin::WordClassList> ClassList(const std::vector<std::string>& names)
 {
     if (names.empty())
         return lexorin::StandardWordClasses(true);
-    lexorin::WordClassList list;
-    for (const std::string& name : names)
-        list.push_back({lexorin::DecodeUtf8(name), true});
+    lexorin::WordClassList list = lexorin::StandardWordClasses(false);
+    for (const std::string& name : names) {
+        const std::u16string text = lexorin::DecodeUtf8(name);
+        bool known = false;
+        for (lexorin::WordClassItem& item : list) {
+            if (lexorin::EqualFoldingAToZ(text, item.Name)) {
+                item.Checked = true;
+                known = true;
+            }
+        }
+        if (!known) {
+            std::string valid;
+            for (const std::u16string_view className : lexorin::WordClassNames)
+                valid.append(valid.empty() ? "" : ", ").append(lexorin::EncodeUtf8(className));
+            Complain("unknown class \"" + name + "\"; the classes are " + valid);
+            return std::nullopt;
+        }
+    }
     return list;
+}
+
+// Standard output through one buffer; a failed write is remembered and reported at the end.
+class Output {
+public:
+    void Lines(const lexorin::ResultLines& lines)
+    {
+        for (const std::u16string& line : lines) {
+            // Most lines are ASCII from end to end: those units are the bytes.
+            const auto ascii = std::size_t(
+                std::find_if(line.begin(), line.end(), [](char16_t unit) { return unit >= 0x80; }) - line.begin());
+            const std::size_t at = buffer_.size();
+            buffer_.resize(at + ascii);
+            std::copy(line.begin(), line.begin() + std::ptrdiff_t(ascii), buffer_.begin() + std::ptrdiff_t(at));
+            if (ascii < line.size())
+                buffer_.append(lexorin::EncodeUtf8(std::u16string_view(line).substr(ascii)));
+            buffer_.push_back('\n');
+        }
+        buffer_.push_back('\n');
+        found_ = found_ || !lines.empty();
+        if (buffer_.size() >= (1u << 16))
+            Flush();
+    }
+
+    void Flush()
+    {
+        errno = 0;
+        if (!buffer_.empty() && failed_ == 0 && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size())
+            failed_ = errno != 0 ? errno : EIO;
+        buffer_.clear();
+        if (failed_ == 0 && std::fflush(stdout) != 0)
+            failed_ = errno != 0 ? errno : EIO;
+    }
+
+    bool Found() const noexcept { return found_; }
+    int Failed() const noexcept { return failed_; }
+
+private:
+    std::string buffer_;
+    bool found_ = false;
+    int failed_ = 0;
+};
+
+// Words from standard input, one per line, LF or CR LF; a last line without LF counts. What has
+// been answered is written out before each read that may wait, so that a caller that sends a
+// word and waits for its answer gets it. Returns 0, or the errno of a failed read.
+template <typename Answer>
+int ForEachInputWord(Output& output, Answer&& answer)
+{
+    std::string pending;
+    std::vector<char> chunk(1 << 16);
+    for (;;) {
+        output.Flush();
+#ifdef _WIN32
+        const int got = ::_read(0, chunk.data(), unsigned(chunk.size()));
+#else
+        ssize_t got;
+        do
+            got = ::read(0, chunk.data(), chunk.size());
+        while (got < 0 && errno == EINTR);
+#endif
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            break;
+        pending.append(chunk.data(), std::size_t(got));
+        std::size_t start = 0;
+        for (std::size_t lf; (lf = pending.find('\n', start)) != std::string::npos; start = lf + 1) {
+            std::size_t end = lf;
+            if (end > start && pending[end - 1] == '\r')
+                --end;
+            answer(std::string_view(pending).substr(start, end - start));
+        }
+        pending.erase(0, start);
+    }
+    if (!pending.empty()) {
+        if (pending.back() == '\r')
+            pending.pop_back();
+        answer(std::string_view(pending));
+    }
+    return 0;
+}
+
+// Runs the look-ups; returns the exit status. Throws for a failure of the data file.
+int Run(const Options& options, const lexorin::WordClassList& classes, const std::filesystem::path& path)
+{
+    lexorin::platform::ReadOnlyFile file;
+    if (const std::int32_t code = file.Open(path); code != 0)
+        throw lexorin::MakeIOError(code);
+    Output output;
+    const auto warnIfTooLong = [&](bool tooManyLines) {
+        if (tooManyLines)
+            Complain(options.dataName + ": " +
+                     lexorin::EncodeUtf8(lexorin::ErrorBoxText(std::make_exception_ptr(lexorin::ETooManyLines()))));
+    };
+
+    std::vector<std::u16string> queries;
+    for (const std::string& word : options.words)
+        queries.push_back(lexorin::DecodeUtf8(word));
+    const bool scan = !queries.empty() && queries.size() <= MostScannedWords &&
+                      std::all_of(queries.begin(), queries.end(),
+                                  [](const std::u16string& query) { return lexorin::ScanCanAnswer(query); });
+    if (scan) {
+        std::vector<lexorin::ResultLines> answers;
+        warnIfTooLong(lexorin::ScanLookUp(file, queries, options.caseSensitive, classes, answers));
+        for (const lexorin::ResultLines& lines : answers)
+            output.Lines(lines);
+    } else {
+        std::error_code unknownSize;
+        const std::uintmax_t size = std::filesystem::file_size(path, unknownSize);
+        const lexorin::HeadwordIndex index(file, options.caseSensitive, unknownSize ? 0 : std::size_t(size));
+        warnIfTooLong(index.TooManyLines());
+        lexorin::ResultLines lines;
+        const auto answer = [&](std::u16string_view query) {
+            lines.clear();
+            index.LookUp(query, classes, lines);
+            output.Lines(lines);
+        };
+        if (queries.empty()) {
+            const int error = ForEachInputWord(output, [&](std::string_view word) { answer(lexorin::DecodeUtf8(word)); });
+            if (error != 0) {
+                output.Flush();
+                Complain("standard input: " + std::string(std::strerror(error)));
+                return 2;
+            }
+        }
+        for (const std::u16string& query : queries)
+            answer(query);
+    }
+    output.Flush();
+    if (const int error = output.Failed(); error != 0) {
+        Complain("standard output: " + std::string(std::strerror(error)));
+        return 2;
+    }
+    return output.Found() ? 0 : 1;
 }
 
 } // namespace
@@ -107,27 +302,32 @@ lexorin::WordClassList ClassList(const std::vector<std::string>& names)
 int main(int argc, char** argv)
 {
 #ifdef _WIN32
-    // The lines are UTF-8 with LF ends on every system.
+    // The lines are UTF-8 with LF ends on every system; words come in as bytes.
     ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stdin), _O_BINARY);
 #endif
-    const std::optional<Options> options = ParseArguments(Arguments(argc, argv));
-    if (!options)
+    const std::optional<Options> parsed = ParseArguments(Arguments(argc, argv));
+    if (!parsed)
         return 2;
-    lexorin::DictionaryTable table;
+    Options options = *parsed;
+    if (options.help || options.version) {
+        std::fputs(options.help ? Usage : ProgramName, stdout);
+        if (!options.help)
+            std::printf(" %s\n", LEXORIN_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+    }
+    const std::optional<lexorin::WordClassList> classes = ClassList(options.classes);
+    if (!classes)
+        return 2;
+    std::filesystem::path path;
     try {
-        lexorin::LoadDictionaryFile(options->data ? *options->data : lexorin::DictionaryPath(), table);
+        path = options.data ? *options.data : lexorin::DictionaryPath();
+        if (!options.data)
+            options.dataName = NameOf(path);
+        return Run(options, *classes, path);
     } catch (...) {
-        std::fprintf(stderr, "%s\n", lexorin::EncodeUtf8(lexorin::ErrorBoxText(std::current_exception())).c_str());
-        return 1;
+        const std::string message = lexorin::EncodeUtf8(lexorin::ErrorBoxText(std::current_exception()));
+        Complain(options.dataName.empty() ? message : options.dataName + ": " + message);
+        return 2;
     }
-    const lexorin::WordClassList classes = ClassList(options->classes);
-    std::string out;
-    for (const std::string& word : options->words) {
-        for (const std::u16string& line :
-             lexorin::LookUpLines(lexorin::DecodeUtf8(word), options->caseSensitive, classes, table))
-            out.append(lexorin::EncodeUtf8(line)).push_back('\n');
-        out.push_back('\n');
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
 }
