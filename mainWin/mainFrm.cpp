@@ -43,14 +43,26 @@ QFont DesignedFont(const char* family, int pixelHeight)
     return font;
 }
 
-void SetBackground(QWidget* widget, const QColor& colour)
+// The colour roles of a surface and of what is drawn on it: text, check marks, frames.
+constexpr QPalette::ColorRole SurfaceRoles[] = {
+    QPalette::Window, QPalette::WindowText, QPalette::Base,     QPalette::Text,
+    QPalette::Button, QPalette::ButtonText, QPalette::Light,    QPalette::Midlight,
+    QPalette::Dark,   QPalette::Mid,        QPalette::Shadow,   QPalette::BrightText,
+    QPalette::AlternateBase,
+};
+
+// Pins a widget's background to white. The given roles, drawn on that white, take the colours
+// of a light theme along with it, so text and marks stay dark on white under a dark or
+// high-contrast desktop theme; every role not given keeps following the desktop. The selection
+// keeps the desktop's own highlight pair, which reads on its own.
+template <std::size_t N>
+void PinWhite(QWidget* widget, const QPalette::ColorRole (&roles)[N])
 {
+    const QPalette light(Qt::white, Qt::white); // black text and grey shades on white
     QPalette p = widget->palette();
-    // Which role fills the background depends on the kind of widget: Window for panels,
-    // Button for check boxes, Base for item views.
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::Button, colour);
-    p.setColor(QPalette::Base, colour);
+    for (QPalette::ColorRole role : roles)
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(group, role, light.color(group, role));
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
 }
@@ -105,7 +117,10 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
 
     bodyPn = new TPanel(this);
     bodyPn->setGeometry(0, BodyTop, ClientWidth + BodyOverhang, ClientHeight - BodyTop);
-    SetBackground(bodyPn, Qt::white);
+    // Only the body's own background and text: Memo1 inside it keeps the desktop's window
+    // colour and window-text colour.
+    constexpr QPalette::ColorRole BodyRoles[] = {QPalette::Window, QPalette::WindowText};
+    PinWhite(bodyPn, BodyRoles);
 
     Memo1 = new QPlainTextEdit(bodyPn);
     Memo1->setGeometry(8, 89, 657, 293);
@@ -129,7 +144,7 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
     clbClasses = new TCheckListBox(pn);
     clbClasses->setGeometry(8, 11, 465, 64);
     clbClasses->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    SetBackground(clbClasses, Qt::white);
+    PinWhite(clbClasses, SurfaceRoles);
     clbClasses->SetColumns(3);
     clbClasses->SetItemHeight(13);
     clbClasses->setAccessibleName(QStringLiteral("Word classes"));
@@ -143,7 +158,7 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
     cbCaseSense = new QCheckBox(QStringLiteral("Case-Sensitivity"), pn);
     cbCaseSense->setGeometry(488, 17, 161, 17);
     cbCaseSense->setChecked(true);
-    SetBackground(cbCaseSense, Qt::white);
+    PinWhite(cbCaseSense, SurfaceRoles);
 
     bodyPn->SetTopControl(pn);
     bodyPn->SetClientControl(Memo1, BodyMargin);

@@ -112,7 +112,7 @@ void AppTest::eventGuard_data()
     QTest::newRow("own exception")
         << Thrower([] { throw Exception(u"Handler failed"); }) << QStringList({"Handler failed."});
     QTest::newRow("standard exception")
-        << Thrower([] { throw std::bad_alloc(); }) << QStringList({"std::bad_alloc."});
+        << Thrower([] { throw std::bad_alloc(); }) << QStringList({"Out of memory."});
     QTest::newRow("EAbort is silent") << Thrower([] { throw EAbort(u"quiet"); }) << QStringList();
     QTest::newRow("class derived from EAbort is silent") << Thrower([] {
         struct EQuiet : EAbort {

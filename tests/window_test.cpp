@@ -11,8 +11,11 @@
 #include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -60,6 +63,65 @@ QStringList Lines(const QPlainTextEdit* memo)
 
 enum class Failure { None, OwnException, Abort, OutOfMemory };
 
+// WCAG's relative luminance of an sRGB colour and the contrast ratio of two colours.
+double Luminance(QRgb rgb)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+           0.0722 * channel(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The highest contrast of any pixel in area against the colour at background: the strokes of
+// the text drawn there.
+double TextContrast(const QImage& image, const QRect& area, QPoint background)
+{
+    const QRgb ground = image.pixel(background);
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, Contrast(image.pixel(x, y), ground));
+    return best;
+}
+
+// The highest contrast between the pixels of two renderings of the same area that differ only
+// in a check mark: the mark against what it is drawn on.
+double MarkContrast(const QImage& checked, const QImage& unchecked, const QRect& area)
+{
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, Contrast(checked.pixel(x, y), unchecked.pixel(x, y)));
+    return best;
+}
+
+QImage Render(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QPalette DarkPalette()
+{
+    QPalette p(QColor(53, 53, 53), QColor(53, 53, 53));
+    const QColor text(238, 238, 236);
+    p.setColor(QPalette::Base, QColor(45, 45, 45));
+    p.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, text);
+    p.setColor(QPalette::Highlight, QColor(21, 83, 158));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -95,6 +157,8 @@ private slots:
     void lookUpFailure();
     void tabOrderAndSelection();
     void accessibility();
+    void readableUnderEveryTheme_data();
+    void readableUnderEveryTheme();
 
 private:
     // Mouse input arrives at the window and Qt routes it to whatever lies under the pointer,
@@ -603,7 +667,7 @@ void WindowTest::lookUpFailure_data()
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("boxText");
     QTest::newRow("own exception") << int(Failure::OwnException) << "Handler failed.";
-    QTest::newRow("out of memory") << int(Failure::OutOfMemory) << "std::bad_alloc.";
+    QTest::newRow("out of memory") << int(Failure::OutOfMemory) << "Out of memory.";
     QTest::newRow("EAbort is silent") << int(Failure::Abort) << "";
 }
 
@@ -687,6 +751,75 @@ void WindowTest::accessibility()
     QVERIFY(nounState().checked);
     Click(w.clbClasses->viewport(), CheckBoxOf(noun));
     QVERIFY(!nounState().checked);
+}
+
+void WindowTest::readableUnderEveryTheme_data()
+{
+    QTest::addColumn<QPalette>("desktop");
+    QTest::addColumn<QString>("target");
+    const QList<QPair<const char*, QPalette>> desktops{
+        {"light", QApplication::style()->standardPalette()},
+        {"dark", DarkPalette()},
+        {"white on black", QPalette(Qt::black, Qt::black)},
+        {"black on white", QPalette(Qt::white, Qt::white)},
+    };
+    for (const auto& [name, palette] : desktops)
+        for (const char* target : {"Memo1", "class name", "class mark", "switch caption",
+                                   "switch mark", "Edit1"})
+            QTest::addRow("%s, %s", name, target) << palette << QString::fromLatin1(target);
+}
+
+// The results and the search box take the desktop's window colour and window-text colour; the
+// white surfaces of the options panel keep dark text and marks, whatever the desktop's theme.
+void WindowTest::readableUnderEveryTheme()
+{
+    QFETCH(QPalette, desktop);
+    QFETCH(QString, target);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(desktop);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    ShowPanel();
+    QTest::keyClick(&w, Qt::Key_Tab); // away from the search box: no caret in the picture
+    const QColor systemWindow = desktop.color(QPalette::Active, QPalette::Base);
+
+    if (target == QLatin1String("Memo1")) {
+        const QImage image = Render(w.Memo1);
+        const QPoint empty(image.width() - 2, image.height() - 2);
+        QCOMPARE(QColor(image.pixel(empty)), systemWindow);
+        const int line = w.Memo1->fontMetrics().height();
+        QCOMPARE_GE(TextContrast(image, QRect(0, 0, image.width(), line), empty), 4.5);
+    } else if (target == QLatin1String("Edit1")) {
+        const QImage image = Render(w.Edit1);
+        const QPoint empty(8, image.height() / 2);
+        QCOMPARE(QColor(image.pixel(empty)), systemWindow);
+        QCOMPARE_GE(TextContrast(image, image.rect().adjusted(60, 3, -60, -3), empty), 4.5);
+    } else if (target == QLatin1String("class name")) {
+        QWidget* viewport = w.clbClasses->viewport();
+        const QImage image = Render(viewport);
+        const QPoint empty = ItemCell(11).center(); // the twelfth cell holds no item
+        QCOMPARE(QColor(image.pixel(empty)), QColor(Qt::white));
+        const QRect name = ItemCell(ClassIndex("Adjective")).adjusted(16, 0, 0, 0);
+        QCOMPARE_GE(TextContrast(image, name, empty), 4.5);
+    } else if (target == QLatin1String("class mark")) {
+        QWidget* viewport = w.clbClasses->viewport();
+        const int noun = ClassIndex("Noun");
+        const QImage checked = Render(viewport);
+        w.clbClasses->item(noun)->setCheckState(Qt::Unchecked);
+        const QImage unchecked = Render(viewport);
+        QCOMPARE_GE(MarkContrast(checked, unchecked, TCheckListBox::CheckArea(ItemCell(noun))), 3.0);
+    } else if (target == QLatin1String("switch caption")) {
+        const QImage image = Render(w.cbCaseSense);
+        const QPoint empty(image.width() - 2, image.height() / 2);
+        QCOMPARE(QColor(image.pixel(empty)), QColor(Qt::white));
+        QCOMPARE_GE(TextContrast(image, image.rect().adjusted(20, 0, -40, 0), empty), 4.5);
+    } else if (target == QLatin1String("switch mark")) {
+        const QImage checked = Render(w.cbCaseSense);
+        w.cbCaseSense->setChecked(false);
+        const QImage unchecked = Render(w.cbCaseSense);
+        QCOMPARE_GE(MarkContrast(checked, unchecked, QRect(0, 0, 18, checked.height())), 3.0);
+    }
 }
 
 QTEST_MAIN(WindowTest)
