@@ -1,8 +1,13 @@
 #include "Controls.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -81,6 +86,82 @@ void TEdit::focusInEvent(QFocusEvent* event)
     // mouse places the caret, and a window or popup coming back leaves the selection as it was.
     if (event->reason() == Qt::OtherFocusReason)
         selectAll();
+}
+
+QString TEdit::FirstLine(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return text.left(i);
+    return text;
+}
+
+void TEdit::PasteFirstLine(QClipboard::Mode mode)
+{
+    // As QLineEdit pastes: an empty clipboard still replaces a selection.
+    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+    if (!line.isEmpty() || hasSelectedText())
+        insert(line); // one edit, one textEdited
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) { // Ctrl+V, Shift+Insert
+        PasteFirstLine(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Where the platform has a selection clipboard, the middle button pastes it at the caret,
+    // which its press has placed.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        PasteFirstLine(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    // The menu's Paste is the action that Qt connects to paste(); it is made to paste the
+    // first line instead.
+    for (QAction* action : menu->actions()) {
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+            disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
+            connect(action, &QAction::triggered, this,
+                    [this] { PasteFirstLine(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TEdit::dropEvent(QDropEvent* event)
+{
+    const QMimeData* dropped = event->mimeData();
+    const QString text = dropped && dropped->hasText() ? dropped->text() : QString();
+    const QString line = FirstLine(text);
+    if (line.size() == text.size()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    // The same drop, carrying only the first line.
+    QMimeData cut;
+    cut.setText(line);
+    QDropEvent drop(event->position(), event->possibleActions(), &cut, event->buttons(),
+                    event->modifiers(), event->type());
+    drop.setDropAction(event->dropAction());
+    drop.setAccepted(false);
+    QLineEdit::dropEvent(&drop);
+    event->setDropAction(drop.dropAction());
+    event->setAccepted(drop.isAccepted());
 }
 
 // ---- TCheckListBox ----

@@ -4,6 +4,7 @@
 // the check box or the space bar and tells only those user toggles apart.
 #pragma once
 
+#include <QClipboard>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -35,14 +36,26 @@ private:
 };
 
 // A single-line edit box that selects its whole text whenever it gets the focus other than by
-// the mouse, and hides its selection while the window is inactive.
+// the mouse, and hides its selection while the window is inactive. Text that arrives with line
+// breaks (a paste by key or menu, the middle button's paste of the selection, a drop) is taken
+// up to its first CR or LF, in one edit.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TEdit(QWidget* parent);
 
+    // What a single line keeps of inserted text: all that precedes its first CR or LF.
+    static QString FirstLine(const QString& text);
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void PasteFirstLine(QClipboard::Mode mode);
 };
 
 class TCheckListDelegate;

@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QPointer>
@@ -145,6 +147,8 @@ private slots:
     void editingLooksUpOncePerEdit_data();
     void editingLooksUpOncePerEdit();
     void longPasteArrivesWhole();
+    void pasteKeepsTheFirstLine_data();
+    void pasteKeepsTheFirstLine();
     void caseSensitivitySwitch_data();
     void caseSensitivitySwitch();
     void classListMouse_data();
@@ -451,6 +455,71 @@ void WindowTest::longPasteArrivesWhole()
     QCOMPARE(w.Edit1->text().size(), query.size());
     QCOMPARE(lookUps_, 1);
     QVERIFY(w.Memo1->toPlainText().isEmpty());
+}
+
+void WindowTest::pasteKeepsTheFirstLine_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("before"); // the box's text, the caret after its first character
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("lookUps");
+    for (const char* way : {"Ctrl+V", "Shift+Insert", "menu", "drop"}) {
+        QTest::addRow("%s, a second line", way) << way << "" << "cat\nsecond line" << "cat" << 1;
+        QTest::addRow("%s, CR LF", way) << way << "" << "cat\r\n" << "cat" << 1;
+        QTest::addRow("%s, CR", way) << way << "" << "cat\rdog" << "cat" << 1;
+        QTest::addRow("%s, into the text", way) << way << "xz" << "y\nw\nv" << "xyz" << 1;
+        QTest::addRow("%s, one line", way) << way << "" << "cat" << "cat" << 1;
+    }
+    QTest::newRow("Ctrl+V, nothing before the break") << "Ctrl+V" << "" << "\ncat" << "" << 0;
+}
+
+// A single-line box keeps what precedes the first line break of inserted text, and the
+// insertion is one edit: one look-up.
+void WindowTest::pasteKeepsTheFirstLine()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    QFETCH(int, lookUps);
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, before);
+    w.Edit1->setCursorPosition(before.isEmpty() ? 0 : 1);
+    const int start = lookUps_;
+    QGuiApplication::clipboard()->setText(pasted);
+    if (way == QLatin1String("Ctrl+V")) {
+        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("Shift+Insert")) {
+        QTest::keyClick(w.Edit1, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == QLatin1String("menu")) {
+        QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               w.Edit1->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Edit1, &open);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(QLatin1String("&Paste")))
+                paste = action;
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+    } else {
+        QMimeData data;
+        data.setText(pasted);
+        w.Edit1->repaint(); // where the centred text lies is worked out as it is painted
+        // The text is centred: the middle of the box lies between the two characters of "xz".
+        QDragEnterEvent enter(w.Edit1->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.Edit1, &enter);
+        QDropEvent drop(QPointF(w.Edit1->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.Edit1, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+    QCOMPARE(w.Edit1->text(), after);
+    QCOMPARE(lookUps_ - start, lookUps);
+    if (after == QLatin1String("cat"))
+        QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
 }
 
 void WindowTest::caseSensitivitySwitch_data()
