@@ -87,6 +87,46 @@ QString JoinLines(const std::vector<std::u16string>& lines)
     return text;
 }
 
+// The text that Memo1 shows for the joined result lines. A text document takes some characters
+// as structure rather than text: U+2029 and the noncharacters U+FDD0 and U+FDD1 would start
+// new lines, U+2028 breaks a line, and NUL and U+FFFC show nothing, as do the other control
+// characters. Each of them is shown by a visible stand-in instead, so that every result keeps
+// exactly one line and no character is hidden: C0 controls and DEL by their control pictures
+// (NUL as U+2400), U+2028 as U+2424, U+2029 as the pilcrow U+00B6, U+FDD0, U+FDD1 and U+FFFC
+// as U+FFFD. LF, which separates the lines, is left as it is: no result line holds one. Only the
+// display changes; copying from Memo1 gives the text as shown.
+QString ShownText(QString text)
+{
+    const auto standIn = [](char16_t c) -> char16_t {
+        if (c < 0x20)
+            return c == u'\n' || c == u'\t' ? c : char16_t(0x2400 + c);
+        switch (c) {
+        case 0x7F:
+            return 0x2421;
+        case 0x2028:
+            return 0x2424;
+        case 0x2029:
+            return 0x00B6;
+        case 0xFDD0:
+        case 0xFDD1:
+        case 0xFFFC:
+            return 0xFFFD;
+        default:
+            return c;
+        }
+    };
+    const qsizetype n = text.size();
+    const QChar* units = text.constData();
+    qsizetype i = 0;
+    while (i < n && standIn(units[i].unicode()) == units[i].unicode())
+        ++i;
+    if (i == n)
+        return text; // the common case: nothing to replace, nothing copied
+    for (QChar* unit = text.data() + i; unit != text.data() + n; ++unit)
+        *unit = QChar(standIn(unit->unicode()));
+    return text;
+}
+
 // Suspends the repainting of a widget for its lifetime; on every way out the widget repaints
 // once.
 class UpdatesSuspended {
@@ -209,7 +249,7 @@ void TmainFrm::LookUp(const QString& query)
     Memo1->clear();
     const std::vector<std::u16string> lines =
         lookUpLines_(View(query), cbCaseSense->isChecked(), CheckedClasses(), Dictionary);
-    Memo1->setPlainText(JoinLines(lines));
+    Memo1->setPlainText(ShownText(JoinLines(lines)));
 }
 
 void TmainFrm::Button1Click(QObject*)

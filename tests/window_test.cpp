@@ -13,6 +13,9 @@
 #include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -106,6 +109,11 @@ double MarkContrast(const QImage& checked, const QImage& unchecked, const QRect&
     return best;
 }
 
+QString U16(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
 QImage Render(QWidget* widget)
 {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -161,6 +169,8 @@ private slots:
     void lookUpFailure();
     void tabOrderAndSelection();
     void accessibility();
+    void oneLinePerResult_data();
+    void oneLinePerResult();
     void readableUnderEveryTheme_data();
     void readableUnderEveryTheme();
 
@@ -820,6 +830,52 @@ void WindowTest::accessibility()
     QVERIFY(nounState().checked);
     Click(w.clbClasses->viewport(), CheckBoxOf(noun));
     QVERIFY(!nounState().checked);
+}
+
+void WindowTest::oneLinePerResult_data()
+{
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("U+2028 line separator") << U16(u"a\u2028b") << U16(u"a\u2424b");
+    QTest::newRow("U+2029 paragraph separator") << U16(u"a\u2029b") << U16(u"a\u00B6b");
+    QTest::newRow("U+FDD0") << U16(u"a\uFDD0b") << U16(u"a\uFFFDb");
+    QTest::newRow("U+FDD1") << U16(u"a\uFDD1b") << U16(u"a\uFFFDb");
+    QTest::newRow("NUL") << U16(u"a") + QChar(0) + U16(u"b") << U16(u"a\u2400b");
+    QTest::newRow("U+FFFC object replacement") << U16(u"a\uFFFCb") << U16(u"a\uFFFDb");
+    QTest::newRow("other controls") << U16(u"a\u0001\u001F\u007Fb")
+                                    << U16(u"a\u2401\u241F\u2421b");
+    QTest::newRow("plain text is untouched") << U16(u"caf\u00E9 \u00B6 \uFFFD")
+                                             << U16(u"caf\u00E9 \u00B6 \uFFFD");
+}
+
+// Each result line is one line of Memo1, and every character of it shows; copying gives the
+// text as shown.
+void WindowTest::oneLinePerResult()
+{
+    QFETCH(QString, definition);
+    QFETCH(QString, shown);
+    TmainFrm& w = *window_;
+    const std::u16string line = u"Noun: " + definition.toStdU16String();
+    TmainFrmProbe::SetLookUp(w, [&](std::u16string_view, bool, const WordClassList&,
+                                    const DictionaryTable&) {
+        return std::vector<std::u16string>{line, u"Verb: next", line};
+    });
+    QTest::keyClick(w.Edit1, Qt::Key_X);
+    const QStringList expected{"Noun: " + shown, "Verb: next", "Noun: " + shown};
+    QTextDocument* document = w.Memo1->document();
+    QCOMPARE(document->blockCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QTextBlock block = document->findBlockByNumber(i);
+        QCOMPARE(block.text(), expected[i]);
+        QCOMPARE(block.layout()->lineCount(), 1); // the area is wide enough: no wrapping
+        // Every character takes room: no glyph is dropped or drawn empty.
+        const QTextLine visual = block.layout()->lineAt(0);
+        for (int c = 0; c < int(block.text().size()); ++c)
+            QVERIFY2(visual.cursorToX(c + 1) > visual.cursorToX(c), qPrintable(QString::number(c)));
+    }
+    w.Memo1->selectAll();
+    w.Memo1->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected.join(QLatin1Char('\n')));
 }
 
 void WindowTest::readableUnderEveryTheme_data()
