@@ -1,9 +1,10 @@
 // The control kinds the main window is made of, where Qt's own widgets behave differently from
-// what the window needs: a panel that aligns its children and keeps clicks to itself, an edit
+// what the window needs: a check box whose accessible toggle is a click, a panel that aligns its children and keeps clicks to itself, an edit
 // box that selects its text when tabbed into, and a check list that toggles marks on a press of
 // the check box or the space bar and tells only those user toggles apart.
 #pragma once
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QListWidget>
 #include <QLineEdit>
@@ -59,6 +60,7 @@ private:
 };
 
 class TCheckListDelegate;
+class TCheckListItemAccessible;
 
 // A list of items with a two-state check mark each, laid out in columns filled from top to
 // bottom. ClickCheck is emitted after every mark the user toggles, and never for a mark set by
@@ -87,12 +89,23 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
+    // A mark toggled by the user: the mouse, the space bar or an assistive technology's toggle
+    // action.
     void ToggleByUser(QListWidgetItem* item);
     void UpdateGrid();
+    friend class TCheckListItemAccessible;
 
     TCheckListDelegate* delegate_;
     int columns_ = 1;
     int itemHeight_ = 13;
+};
+
+// A two-state check box. For assistive technologies its toggle and press actions are clicks:
+// they change the mark and emit clicked, as the mouse and the space bar do.
+class TCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    TCheckBox(const QString& text, QWidget* parent);
 };
 
 // Paints a check list item as a flat check box followed by its name.

@@ -195,7 +195,7 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
         item->setCheckState(Qt::Unchecked); // the layout stores no marks
     }
 
-    cbCaseSense = new QCheckBox(QStringLiteral("Case-Sensitivity"), pn);
+    cbCaseSense = new TCheckBox(QStringLiteral("Case-Sensitivity"), pn);
     cbCaseSense->setGeometry(488, 17, 161, 17);
     cbCaseSense->setChecked(true);
     PinWhite(cbCaseSense, SurfaceRoles);
@@ -208,7 +208,8 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
     setTabOrder(clbClasses, cbCaseSense);
 
     // Only the user's changes: textEdited, ClickCheck and clicked stay silent when the program
-    // sets the text, a mark or the switch.
+    // sets the text, a mark or the switch. The mouse, the keyboard and the toggle action of an
+    // assistive technology all raise them.
     connect(Edit1, &QLineEdit::textEdited, this, [this] { Guarded([this] { Edit1Change(Edit1); }); });
     connect(clbClasses, &TCheckListBox::ClickCheck, this,
             [this] { Guarded([this] { Edit1Change(clbClasses); }); });

@@ -169,6 +169,8 @@ private slots:
     void lookUpFailure();
     void tabOrderAndSelection();
     void accessibility();
+    void accessibleActionsLookUp_data();
+    void accessibleActionsLookUp();
     void oneLinePerResult_data();
     void oneLinePerResult();
     void readableUnderEveryTheme_data();
@@ -830,6 +832,66 @@ void WindowTest::accessibility()
     QVERIFY(nounState().checked);
     Click(w.clbClasses->viewport(), CheckBoxOf(noun));
     QVERIFY(!nounState().checked);
+}
+
+void WindowTest::accessibleActionsLookUp_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("linesOff");
+    QTest::newRow("switch, toggle")
+        << "switch" << QAccessibleActionInterface::toggleAction()
+        << QStringList({"Noun: a small feline", "Verb: to hoist an anchor", "Noun: a tractor",
+                        "Initialism: computed axial tomography"});
+    QTest::newRow("switch, press")
+        << "switch" << QAccessibleActionInterface::pressAction()
+        << QStringList({"Noun: a small feline", "Verb: to hoist an anchor", "Noun: a tractor",
+                        "Initialism: computed axial tomography"});
+    QTest::newRow("class Noun, toggle") << "Noun" << QAccessibleActionInterface::toggleAction()
+                                        << QStringList({"Verb: to hoist an anchor"});
+    QTest::newRow("class Verb, toggle") << "Verb" << QAccessibleActionInterface::toggleAction()
+                                        << QStringList({"Noun: a small feline"});
+}
+
+// A mark changed through an assistive technology's action is a change by the user: it runs
+// the look-up, as the mouse and the keyboard do.
+void WindowTest::accessibleActionsLookUp()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, action);
+    QFETCH(QStringList, linesOff);
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    ShowPanel();
+    QAccessibleInterface* iface = nullptr;
+    if (target == QLatin1String("switch")) {
+        iface = QAccessible::queryAccessibleInterface(w.cbCaseSense);
+    } else {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.clbClasses);
+        iface = list->child(ClassIndex(qPrintable(target)));
+        QCOMPARE(iface->role(), QAccessible::ListItem);
+        QCOMPARE(list->indexOfChild(iface), ClassIndex(qPrintable(target)));
+    }
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), target == QLatin1String("switch")
+                                                 ? QStringLiteral("Case-Sensitivity")
+                                                 : target);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(action));
+    QVERIFY(iface->state().checkable);
+    QVERIFY(iface->state().checked);
+
+    const int before = lookUps_;
+    actions->doAction(action);
+    QVERIFY(!iface->state().checked);
+    QCOMPARE(lookUps_, before + 1);
+    QCOMPARE(Lines(w.Memo1), linesOff);
+    actions->doAction(action);
+    QVERIFY(iface->state().checked);
+    QCOMPARE(lookUps_, before + 2);
+    QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
+    QCOMPARE(w.Edit1->text(), QStringLiteral("cat"));
 }
 
 void WindowTest::oneLinePerResult_data()
