@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
+#include <utility>
 #include <stdexcept>
 
 using namespace lexorin;
@@ -73,6 +75,8 @@ private slots:
     void startWithoutDataFile();
     void startWithDataFile();
     void windowIcon();
+    void sessionEndSignals_data();
+    void sessionEndSignals();
 };
 
 void AppTest::cleanup()
@@ -216,12 +220,81 @@ void AppTest::windowIcon()
     QVERIFY(icon.pixmap(QSize(128, 128)).hasAlphaChannel());
 }
 
+void AppTest::sessionEndSignals_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("atStartUp");
+    for (const auto& [name, number] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP},
+                                       std::pair{"SIGINT", SIGINT}}) {
+        QTest::addRow("%s, window open", name) << number << false;
+        QTest::addRow("%s, error box at start-up", name) << number << true;
+    }
+}
+
+// The signals that end a session close the program the normal way: the box that is open is
+// dismissed, the main window is closed, the loop ends, and shut-down releases the table.
+void AppTest::sessionEndSignals()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, atStartUp);
+    auto* app = static_cast<TApplication*>(QCoreApplication::instance());
+    bool raised = false;
+    bool stuck = false;
+    QTimer poll; // raises the signal once the box is up, and leaves the box alone
+    connect(&poll, &QTimer::timeout, [&] {
+        if (!raised && QApplication::activeModalWidget()) {
+            raised = true;
+            std::raise(signalNumber);
+        }
+    });
+    QTimer rescue; // should the signal be lost: dismiss whatever is open, and say so
+    rescue.setSingleShot(true);
+    connect(&rescue, &QTimer::timeout, [&] {
+        stuck = true;
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();
+        if (mainFrm)
+            mainFrm->close();
+    });
+    rescue.start(5000);
+
+    bool shown = false;
+    if (atStartUp) {
+        testing::RemoveDataFile();
+        poll.start(5);
+        app->CreateForm();
+        QVERIFY(raised);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    } else {
+        testing::WriteDataFile("cat\tNoun\ta small feline\n");
+        app->CreateForm();
+        QTimer::singleShot(0, [&] {
+            shown = mainFrm->isVisible();
+            std::raise(signalNumber);
+        });
+    }
+    app->Run();
+    QVERIFY(!stuck);
+    QCOMPARE(shown, !atStartUp);
+    QVERIFY(!mainFrm->isVisible()); // closed, or at start-up never shown
+    app->ShutDown();
+    QCOMPARE(Dictionary.Words.Length(), 0);
+}
+
 int main(int argc, char** argv)
 {
+    // Whatever started the test, the signals have their default handling, as from a terminal.
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT})
+        std::signal(signalNumber, SIG_DFL);
     TApplication app(argc, argv);
     app.SetTitle(QStringLiteral("Lexorin"));
     AppTest test;
-    return QTest::qExec(&test, argc, argv);
+    // Qt Test's crash handler would take SIGTERM, SIGHUP and SIGINT from the program's own.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    arguments << QStringLiteral("-nocrashhandler");
+    return QTest::qExec(&test, arguments);
 }
 
 #include "app_test.moc"
