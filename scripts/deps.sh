@@ -2,7 +2,7 @@
 # Installs the Debian packages that the given groups need, when any is missing.
 #   scripts/deps.sh build gui dict e2e ...
 # Groups: build (compilers, CMake, GoogleTest, Google Benchmark), gui (Qt 6 Widgets, fonts),
-#         dict (WordNet and GCIDE sources, zlib), e2e (Xvfb, xdotool, xclip),
+#         dict (WordNet and GCIDE sources, zlib), e2e (Xvfb, xdotool, xclip, a window manager),
 #         robust (Clang sanitizer and fuzzer runtime), windows (mingw-w64, wine, GoogleTest sources)
 #         bench (Google Benchmark, valgrind for callgrind, GNU time)
 set -euo pipefail
@@ -11,7 +11,7 @@ declare -A group=(
   [build]="cmake ninja-build g++ clang pkg-config libgtest-dev googletest libbenchmark-dev"
   [gui]="qt6-base-dev qt6-qpa-plugins libgl-dev fonts-crosextra-caladea fonts-crosextra-carlito fonts-dejavu-core"
   [dict]="wordnet-base dict-gcide zlib1g-dev"
-  [e2e]="xvfb xauth xdotool xclip x11-utils libx11-dev"
+  [e2e]="xvfb xauth xdotool xclip x11-utils libx11-dev openbox"
   [robust]="clang libclang-rt-14-dev"
   [windows]="mingw-w64 wine wine64 googletest"
   [bench]="libbenchmark-dev valgrind time"

@@ -153,7 +153,15 @@ void AppTest::startWithoutDataFile()
     testing::RemoveDataFile();
     bool hiddenDuringBox = false;
     bool marksSetBeforeBox = false;
+    bool restoredAfterMinimise = false;
+    Qt::WindowFlags flags;
     BoxWatcher watcher([&] {
+        // A dialog of its own with only a close button, which cannot stay minimised.
+        QWidget* box = QApplication::activeModalWidget();
+        flags = box->windowFlags();
+        box->showMinimized();
+        QTRY_VERIFY(!box->isMinimized());
+        restoredAfterMinimise = box->isVisible() && !box->isMinimized();
         hiddenDuringBox = mainFrm != nullptr && !mainFrm->isVisible();
         marksSetBeforeBox = mainFrm != nullptr;
         for (int i = 0; mainFrm && i < mainFrm->clbClasses->count(); ++i)
@@ -167,6 +175,10 @@ void AppTest::startWithoutDataFile()
     QCOMPARE(watcher.boxes[0].title, QStringLiteral("Lexorin"));
     QVERIFY(hiddenDuringBox);   // mainFrm was set, and the window not shown, when the box came
     QVERIFY(marksSetBeforeBox); // FormCreate had checked every class before loading
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(restoredAfterMinimise);
     QVERIFY(!mainFrm->isVisible());
     QCOMPARE(Dictionary.Words.Length(), DictionaryCapacity);
 
