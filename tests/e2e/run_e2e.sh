@@ -137,6 +137,15 @@ got=$(copy_and_read true "Noun: a canine")
 [[ "$got" == "Noun: a canine" ]] || fail "results for 'dog': '$got'"
 echo "e2e: typed 'dog' over the selected text, results read back"
 
+# The middle button pastes the selection's first line only: a triple-clicked line with its LF.
+xdotool key shift+Tab BackSpace
+printf 'cat\nsecond line\n' | xclip -selection primary -i
+xdotool mousemove --window "$window" 334 18 click 2
+xdotool key Tab
+got=$(copy_and_read true "$expected")
+[[ "$got" == "$expected" ]] || fail "results after a middle-button paste: '$got'"
+echo "e2e: middle-button paste of 'cat' and a second line looked up 'cat'"
+
 close_and_check_exit "$window"
 echo "e2e: closed, exit code 0"
 
