@@ -30,6 +30,13 @@ public:
     // Every event of every object passes here: an exception that escapes its handling is
     // reported, and the event counts as handled.
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    // The end of the session (log-out, kill, the terminal closing, Ctrl+C in it) closes the
+    // program the normal way: a box that is open is dismissed, the main window is closed, and
+    // shut-down follows. A main window that was never shown is not shown any more.
+    void EndSession();
+    bool sessionEnding_ = false;
 };
 
 } // namespace lexorin

@@ -1,11 +1,21 @@
 #include "Controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+
+#include <vector>
 
 namespace lexorin {
 
@@ -83,6 +93,276 @@ void TEdit::focusInEvent(QFocusEvent* event)
         selectAll();
 }
 
+QString TEdit::FirstLine(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return text.left(i);
+    return text;
+}
+
+void TEdit::PasteFirstLine(QClipboard::Mode mode)
+{
+    // As QLineEdit pastes: an empty clipboard still replaces a selection.
+    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+    if (!line.isEmpty() || hasSelectedText())
+        insert(line); // one edit, one textEdited
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) { // Ctrl+V, Shift+Insert
+        PasteFirstLine(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Where the platform has a selection clipboard, the middle button pastes it at the caret,
+    // which its press has placed.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        PasteFirstLine(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    // The menu's Paste is the action that Qt connects to paste(); it is made to paste the
+    // first line instead.
+    for (QAction* action : menu->actions()) {
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+            disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
+            connect(action, &QAction::triggered, this,
+                    [this] { PasteFirstLine(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TEdit::dropEvent(QDropEvent* event)
+{
+    const QMimeData* dropped = event->mimeData();
+    const QString text = dropped && dropped->hasText() ? dropped->text() : QString();
+    const QString line = FirstLine(text);
+    if (line.size() == text.size()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    // The same drop, carrying only the first line.
+    QMimeData cut;
+    cut.setText(line);
+    QDropEvent drop(event->position(), event->possibleActions(), &cut, event->buttons(),
+                    event->modifiers(), event->type());
+    drop.setDropAction(event->dropAction());
+    drop.setAccepted(false);
+    QLineEdit::dropEvent(&drop);
+    event->setDropAction(drop.dropAction());
+    event->setAccepted(drop.isAccepted());
+}
+
+// ---- Accessibility ----
+
+namespace {
+
+QString WithoutMnemonic(QString text) { return text.remove(u'&'); }
+
+// The check box as assistive technologies see it. Qt's own toggle action would set the mark
+// without a click, so the look-up would not run.
+class TCheckBoxAccessible : public QAccessibleWidget {
+public:
+    explicit TCheckBoxAccessible(TCheckBox* box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return WithoutMnemonic(Box()->text());
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = Box()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == toggleAction() || action == pressAction()) {
+            if (Box()->isEnabled())
+                Box()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    TCheckBox* Box() const { return static_cast<TCheckBox*>(widget()); }
+};
+
+} // namespace
+
+// One item of a check list: a list item with a two-state mark and a toggle action that toggles
+// the mark as the user does.
+class TCheckListItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TCheckListItemAccessible(TCheckListBox* list, int row) : list_(list), row_(row) {}
+
+    bool isValid() const override { return list_ && row_ < list_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        return list_ ? list_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(list_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? Item()->text() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = list_->visualItemRect(Item());
+        return {list_->viewport()->mapToGlobal(r.topLeft()), r.size()};
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        const QListWidgetItem* item = Item();
+        s.selectable = true;
+        s.selected = item->isSelected();
+        s.focusable = true;
+        s.focused = list_->hasFocus() && list_->currentItem() == item;
+        s.checkable = true;
+        s.checked = item->checkState() == Qt::Checked;
+        s.invisible = !list_->isVisible();
+        s.offscreen = !list_->viewport()->rect().intersects(list_->visualItemRect(item));
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == toggleAction() && isValid() && list_->isEnabled())
+            list_->ToggleByUser(Item());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QListWidgetItem* Item() const { return list_->item(row_); }
+
+    QPointer<TCheckListBox> list_;
+    int row_;
+};
+
+namespace {
+
+// The check list as assistive technologies see it: a list whose children are its items.
+class TCheckListBoxAccessible : public QAccessibleWidget {
+public:
+    explicit TCheckListBoxAccessible(TCheckListBox* list) : QAccessibleWidget(list, QAccessible::List)
+    {
+    }
+    ~TCheckListBoxAccessible() override
+    {
+        for (QAccessible::Id id : items_)
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+    TCheckListBoxAccessible(const TCheckListBoxAccessible&) = delete;
+    TCheckListBoxAccessible& operator=(const TCheckListBoxAccessible&) = delete;
+
+    int childCount() const override { return List()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= List()->count())
+            return nullptr;
+        if (items_.size() < std::size_t(List()->count()))
+            items_.resize(std::size_t(List()->count()), 0);
+        QAccessible::Id& id = items_[std::size_t(index)];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(
+                new TCheckListItemAccessible(List(), index));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i] && QAccessible::accessibleInterface(items_[i]) == child)
+                return int(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint at = List()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QListWidgetItem* item = List()->itemAt(at);
+        return item ? child(List()->row(item)) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        if (List()->hasFocus() && List()->currentItem())
+            return child(List()->currentRow());
+        return nullptr;
+    }
+
+private:
+    TCheckListBox* List() const { return static_cast<TCheckListBox*>(widget()); }
+    mutable std::vector<QAccessible::Id> items_;
+};
+
+QAccessibleInterface* AccessibleControl(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TCheckListBox::staticMetaObject.className()))
+        return new TCheckListBoxAccessible(static_cast<TCheckListBox*>(object));
+    if (className == QLatin1String(TCheckBox::staticMetaObject.className()))
+        return new TCheckBoxAccessible(static_cast<TCheckBox*>(object));
+    return nullptr;
+}
+
+void InstallAccessibleControls()
+{
+    static const bool installed = (QAccessible::installFactory(&AccessibleControl), true);
+    (void)installed;
+}
+
+} // namespace
+
+// ---- TCheckBox ----
+
+TCheckBox::TCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
+{
+    InstallAccessibleControls();
+}
+
 // ---- TCheckListBox ----
 
 namespace {
@@ -106,6 +386,17 @@ TCheckListBox::TCheckListBox(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(delegate_);
     UpdateGrid();
+    InstallAccessibleControls();
+    // Assistive technologies hear of every change of a mark, the program's included.
+    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!QAccessible::isActive())
+            return;
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(row(item));
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 void TCheckListBox::SetColumns(int columns)

@@ -1,9 +1,11 @@
 // The control kinds the main window is made of, where Qt's own widgets behave differently from
-// what the window needs: a panel that aligns its children and keeps clicks to itself, an edit
+// what the window needs: a check box whose accessible toggle is a click, a panel that aligns its children and keeps clicks to itself, an edit
 // box that selects its text when tabbed into, and a check list that toggles marks on a press of
 // the check box or the space bar and tells only those user toggles apart.
 #pragma once
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -35,17 +37,30 @@ private:
 };
 
 // A single-line edit box that selects its whole text whenever it gets the focus other than by
-// the mouse, and hides its selection while the window is inactive.
+// the mouse, and hides its selection while the window is inactive. Text that arrives with line
+// breaks (a paste by key or menu, the middle button's paste of the selection, a drop) is taken
+// up to its first CR or LF, in one edit.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TEdit(QWidget* parent);
 
+    // What a single line keeps of inserted text: all that precedes its first CR or LF.
+    static QString FirstLine(const QString& text);
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void PasteFirstLine(QClipboard::Mode mode);
 };
 
 class TCheckListDelegate;
+class TCheckListItemAccessible;
 
 // A list of items with a two-state check mark each, laid out in columns filled from top to
 // bottom. ClickCheck is emitted after every mark the user toggles, and never for a mark set by
@@ -74,12 +89,23 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
+    // A mark toggled by the user: the mouse, the space bar or an assistive technology's toggle
+    // action.
     void ToggleByUser(QListWidgetItem* item);
     void UpdateGrid();
+    friend class TCheckListItemAccessible;
 
     TCheckListDelegate* delegate_;
     int columns_ = 1;
     int itemHeight_ = 13;
+};
+
+// A two-state check box. For assistive technologies its toggle and press actions are clicks:
+// they change the mark and emit clicked, as the mouse and the space bar do.
+class TCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    TCheckBox(const QString& text, QWidget* parent);
 };
 
 // Paints a check list item as a flat check box followed by its name.

@@ -3,6 +3,8 @@
 #include "Exceptions.h"
 #include "Utf8.h"
 
+#include <new>
+
 namespace lexorin {
 
 namespace {
@@ -26,6 +28,9 @@ std::u16string MessageOf(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const Exception& own) {
         return own.Message();
+    } catch (const std::bad_alloc&) {
+        // The library's own text ("std::bad_alloc") means nothing to a user.
+        return u"Out of memory";
     } catch (const std::exception& standard) {
         return DecodeUtf8(standard.what());
     } catch (...) {

@@ -11,8 +11,9 @@ namespace lexorin {
 // chain, with a full stop appended when the last UTF-16 unit is above '.' (0x2E).
 std::u16string ErrorBoxText(const std::exception_ptr& error);
 
-// The message of one exception: its own UTF-16 message, what() decoded from UTF-8 for other
-// standard exceptions, and empty for anything else.
+// The message of one exception: its own UTF-16 message, "Out of memory" for std::bad_alloc and
+// the classes derived from it, what() decoded from UTF-8 for other standard exceptions, and
+// empty for anything else.
 std::u16string MessageOf(const std::exception_ptr& error);
 
 } // namespace lexorin

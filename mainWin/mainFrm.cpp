@@ -43,14 +43,26 @@ QFont DesignedFont(const char* family, int pixelHeight)
     return font;
 }
 
-void SetBackground(QWidget* widget, const QColor& colour)
+// The colour roles of a surface and of what is drawn on it: text, check marks, frames.
+constexpr QPalette::ColorRole SurfaceRoles[] = {
+    QPalette::Window, QPalette::WindowText, QPalette::Base,     QPalette::Text,
+    QPalette::Button, QPalette::ButtonText, QPalette::Light,    QPalette::Midlight,
+    QPalette::Dark,   QPalette::Mid,        QPalette::Shadow,   QPalette::BrightText,
+    QPalette::AlternateBase,
+};
+
+// Pins a widget's background to white. The given roles, drawn on that white, take the colours
+// of a light theme along with it, so text and marks stay dark on white under a dark or
+// high-contrast desktop theme; every role not given keeps following the desktop. The selection
+// keeps the desktop's own highlight pair, which reads on its own.
+template <std::size_t N>
+void PinWhite(QWidget* widget, const QPalette::ColorRole (&roles)[N])
 {
+    const QPalette light(Qt::white, Qt::white); // black text and grey shades on white
     QPalette p = widget->palette();
-    // Which role fills the background depends on the kind of widget: Window for panels,
-    // Button for check boxes, Base for item views.
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::Button, colour);
-    p.setColor(QPalette::Base, colour);
+    for (QPalette::ColorRole role : roles)
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(group, role, light.color(group, role));
     widget->setPalette(p);
     widget->setAutoFillBackground(true);
 }
@@ -72,6 +84,46 @@ QString JoinLines(const std::vector<std::u16string>& lines)
             text += QChar(u'\n');
         text.append(reinterpret_cast<const QChar*>(lines[i].data()), qsizetype(lines[i].size()));
     }
+    return text;
+}
+
+// The text that Memo1 shows for the joined result lines. A text document takes some characters
+// as structure rather than text: U+2029 and the noncharacters U+FDD0 and U+FDD1 would start
+// new lines, U+2028 breaks a line, and NUL and U+FFFC show nothing, as do the other control
+// characters. Each of them is shown by a visible stand-in instead, so that every result keeps
+// exactly one line and no character is hidden: C0 controls and DEL by their control pictures
+// (NUL as U+2400), U+2028 as U+2424, U+2029 as the pilcrow U+00B6, U+FDD0, U+FDD1 and U+FFFC
+// as U+FFFD. LF, which separates the lines, is left as it is: no result line holds one. Only the
+// display changes; copying from Memo1 gives the text as shown.
+QString ShownText(QString text)
+{
+    const auto standIn = [](char16_t c) -> char16_t {
+        if (c < 0x20)
+            return c == u'\n' || c == u'\t' ? c : char16_t(0x2400 + c);
+        switch (c) {
+        case 0x7F:
+            return 0x2421;
+        case 0x2028:
+            return 0x2424;
+        case 0x2029:
+            return 0x00B6;
+        case 0xFDD0:
+        case 0xFDD1:
+        case 0xFFFC:
+            return 0xFFFD;
+        default:
+            return c;
+        }
+    };
+    const qsizetype n = text.size();
+    const QChar* units = text.constData();
+    qsizetype i = 0;
+    while (i < n && standIn(units[i].unicode()) == units[i].unicode())
+        ++i;
+    if (i == n)
+        return text; // the common case: nothing to replace, nothing copied
+    for (QChar* unit = text.data() + i; unit != text.data() + n; ++unit)
+        *unit = QChar(standIn(unit->unicode()));
     return text;
 }
 
@@ -105,7 +157,10 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
 
     bodyPn = new TPanel(this);
     bodyPn->setGeometry(0, BodyTop, ClientWidth + BodyOverhang, ClientHeight - BodyTop);
-    SetBackground(bodyPn, Qt::white);
+    // Only the body's own background and text: Memo1 inside it keeps the desktop's window
+    // colour and window-text colour.
+    constexpr QPalette::ColorRole BodyRoles[] = {QPalette::Window, QPalette::WindowText};
+    PinWhite(bodyPn, BodyRoles);
 
     Memo1 = new QPlainTextEdit(bodyPn);
     Memo1->setGeometry(8, 89, 657, 293);
@@ -129,7 +184,7 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
     clbClasses = new TCheckListBox(pn);
     clbClasses->setGeometry(8, 11, 465, 64);
     clbClasses->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    SetBackground(clbClasses, Qt::white);
+    PinWhite(clbClasses, SurfaceRoles);
     clbClasses->SetColumns(3);
     clbClasses->SetItemHeight(13);
     clbClasses->setAccessibleName(QStringLiteral("Word classes"));
@@ -140,10 +195,10 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
         item->setCheckState(Qt::Unchecked); // the layout stores no marks
     }
 
-    cbCaseSense = new QCheckBox(QStringLiteral("Case-Sensitivity"), pn);
+    cbCaseSense = new TCheckBox(QStringLiteral("Case-Sensitivity"), pn);
     cbCaseSense->setGeometry(488, 17, 161, 17);
     cbCaseSense->setChecked(true);
-    SetBackground(cbCaseSense, Qt::white);
+    PinWhite(cbCaseSense, SurfaceRoles);
 
     bodyPn->SetTopControl(pn);
     bodyPn->SetClientControl(Memo1, BodyMargin);
@@ -153,7 +208,8 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
     setTabOrder(clbClasses, cbCaseSense);
 
     // Only the user's changes: textEdited, ClickCheck and clicked stay silent when the program
-    // sets the text, a mark or the switch.
+    // sets the text, a mark or the switch. The mouse, the keyboard and the toggle action of an
+    // assistive technology all raise them.
     connect(Edit1, &QLineEdit::textEdited, this, [this] { Guarded([this] { Edit1Change(Edit1); }); });
     connect(clbClasses, &TCheckListBox::ClickCheck, this,
             [this] { Guarded([this] { Edit1Change(clbClasses); }); });
@@ -194,7 +250,7 @@ void TmainFrm::LookUp(const QString& query)
     Memo1->clear();
     const std::vector<std::u16string> lines =
         lookUpLines_(View(query), cbCaseSense->isChecked(), CheckedClasses(), Dictionary);
-    Memo1->setPlainText(JoinLines(lines));
+    Memo1->setPlainText(ShownText(JoinLines(lines)));
 }
 
 void TmainFrm::Button1Click(QObject*)

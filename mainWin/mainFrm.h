@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-class QCheckBox;
 class QPlainTextEdit;
 
 namespace lexorin {
 
+class TCheckBox;
 class TCheckListBox;
 class TEdit;
 class TPanel;
@@ -34,7 +34,7 @@ public:
     QPlainTextEdit* Memo1;
     TPanel* pn;
     TCheckListBox* clbClasses;
-    QCheckBox* cbCaseSense;
+    TCheckBox* cbCaseSense;
 
     // Checks every word class, then loads the dictionary; a load failure passes out.
     void FormCreate(QObject* Sender);

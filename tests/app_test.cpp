@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
+#include <utility>
 #include <stdexcept>
 
 using namespace lexorin;
@@ -73,6 +75,8 @@ private slots:
     void startWithoutDataFile();
     void startWithDataFile();
     void windowIcon();
+    void sessionEndSignals_data();
+    void sessionEndSignals();
 };
 
 void AppTest::cleanup()
@@ -112,7 +116,7 @@ void AppTest::eventGuard_data()
     QTest::newRow("own exception")
         << Thrower([] { throw Exception(u"Handler failed"); }) << QStringList({"Handler failed."});
     QTest::newRow("standard exception")
-        << Thrower([] { throw std::bad_alloc(); }) << QStringList({"std::bad_alloc."});
+        << Thrower([] { throw std::bad_alloc(); }) << QStringList({"Out of memory."});
     QTest::newRow("EAbort is silent") << Thrower([] { throw EAbort(u"quiet"); }) << QStringList();
     QTest::newRow("class derived from EAbort is silent") << Thrower([] {
         struct EQuiet : EAbort {
@@ -149,7 +153,15 @@ void AppTest::startWithoutDataFile()
     testing::RemoveDataFile();
     bool hiddenDuringBox = false;
     bool marksSetBeforeBox = false;
+    bool restoredAfterMinimise = false;
+    Qt::WindowFlags flags;
     BoxWatcher watcher([&] {
+        // A dialog of its own with only a close button, which cannot stay minimised.
+        QWidget* box = QApplication::activeModalWidget();
+        flags = box->windowFlags();
+        box->showMinimized();
+        QTRY_VERIFY(!box->isMinimized());
+        restoredAfterMinimise = box->isVisible() && !box->isMinimized();
         hiddenDuringBox = mainFrm != nullptr && !mainFrm->isVisible();
         marksSetBeforeBox = mainFrm != nullptr;
         for (int i = 0; mainFrm && i < mainFrm->clbClasses->count(); ++i)
@@ -163,6 +175,10 @@ void AppTest::startWithoutDataFile()
     QCOMPARE(watcher.boxes[0].title, QStringLiteral("Lexorin"));
     QVERIFY(hiddenDuringBox);   // mainFrm was set, and the window not shown, when the box came
     QVERIFY(marksSetBeforeBox); // FormCreate had checked every class before loading
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(restoredAfterMinimise);
     QVERIFY(!mainFrm->isVisible());
     QCOMPARE(Dictionary.Words.Length(), DictionaryCapacity);
 
@@ -216,12 +232,81 @@ void AppTest::windowIcon()
     QVERIFY(icon.pixmap(QSize(128, 128)).hasAlphaChannel());
 }
 
+void AppTest::sessionEndSignals_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("atStartUp");
+    for (const auto& [name, number] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP},
+                                       std::pair{"SIGINT", SIGINT}}) {
+        QTest::addRow("%s, window open", name) << number << false;
+        QTest::addRow("%s, error box at start-up", name) << number << true;
+    }
+}
+
+// The signals that end a session close the program the normal way: the box that is open is
+// dismissed, the main window is closed, the loop ends, and shut-down releases the table.
+void AppTest::sessionEndSignals()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, atStartUp);
+    auto* app = static_cast<TApplication*>(QCoreApplication::instance());
+    bool raised = false;
+    bool stuck = false;
+    QTimer poll; // raises the signal once the box is up, and leaves the box alone
+    connect(&poll, &QTimer::timeout, [&] {
+        if (!raised && QApplication::activeModalWidget()) {
+            raised = true;
+            std::raise(signalNumber);
+        }
+    });
+    QTimer rescue; // should the signal be lost: dismiss whatever is open, and say so
+    rescue.setSingleShot(true);
+    connect(&rescue, &QTimer::timeout, [&] {
+        stuck = true;
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();
+        if (mainFrm)
+            mainFrm->close();
+    });
+    rescue.start(5000);
+
+    bool shown = false;
+    if (atStartUp) {
+        testing::RemoveDataFile();
+        poll.start(5);
+        app->CreateForm();
+        QVERIFY(raised);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    } else {
+        testing::WriteDataFile("cat\tNoun\ta small feline\n");
+        app->CreateForm();
+        QTimer::singleShot(0, [&] {
+            shown = mainFrm->isVisible();
+            std::raise(signalNumber);
+        });
+    }
+    app->Run();
+    QVERIFY(!stuck);
+    QCOMPARE(shown, !atStartUp);
+    QVERIFY(!mainFrm->isVisible()); // closed, or at start-up never shown
+    app->ShutDown();
+    QCOMPARE(Dictionary.Words.Length(), 0);
+}
+
 int main(int argc, char** argv)
 {
+    // Whatever started the test, the signals have their default handling, as from a terminal.
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT})
+        std::signal(signalNumber, SIG_DFL);
     TApplication app(argc, argv);
     app.SetTitle(QStringLiteral("Lexorin"));
     AppTest test;
-    return QTest::qExec(&test, argc, argv);
+    // Qt Test's crash handler would take SIGTERM, SIGHUP and SIGINT from the program's own.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    arguments << QStringLiteral("-nocrashhandler");
+    return QTest::qExec(&test, arguments);
 }
 
 #include "app_test.moc"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -71,6 +72,32 @@ TEST(ErrorBoxText, StandardExceptionsShowTheirMessage)
     EXPECT_EQ(lexorin::ErrorBoxText(std::make_exception_ptr(std::runtime_error("Broken pipe"))), u"Broken pipe.");
     EXPECT_EQ(lexorin::ErrorBoxText(std::make_exception_ptr(lexorin::MakeIOError(2))), u"File not found.");
     EXPECT_EQ(lexorin::ErrorBoxText(std::make_exception_ptr(42)), u"");
+}
+
+TEST(ErrorBoxText, ExhaustedMemoryReadsOutOfMemory)
+{
+    const std::pair<std::exception_ptr, std::u16string> cases[] = {
+        {std::make_exception_ptr(std::bad_alloc()), u"Out of memory."},
+        {std::make_exception_ptr(std::bad_array_new_length()), u"Out of memory."},
+        // Innermost in a chain, it is the text of the box as well.
+        {[] {
+             try {
+                 try {
+                     throw std::bad_alloc();
+                 } catch (...) {
+                     std::throw_with_nested(lexorin::Exception(u"outer"));
+                 }
+             } catch (...) {
+                 return std::current_exception();
+             }
+             return std::exception_ptr();
+         }(),
+         u"Out of memory."},
+        // Other standard exceptions keep their own message.
+        {std::make_exception_ptr(std::length_error("vector::reserve")), u"vector::reserve."},
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(lexorin::ErrorBoxText(error), text);
 }
 
 } // namespace

@@ -8,11 +8,19 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStyleHints>
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -60,6 +68,70 @@ QStringList Lines(const QPlainTextEdit* memo)
 
 enum class Failure { None, OwnException, Abort, OutOfMemory };
 
+// WCAG's relative luminance of an sRGB colour and the contrast ratio of two colours.
+double Luminance(QRgb rgb)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+           0.0722 * channel(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The highest contrast of any pixel in area against the colour at background: the strokes of
+// the text drawn there.
+double TextContrast(const QImage& image, const QRect& area, QPoint background)
+{
+    const QRgb ground = image.pixel(background);
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, Contrast(image.pixel(x, y), ground));
+    return best;
+}
+
+// The highest contrast between the pixels of two renderings of the same area that differ only
+// in a check mark: the mark against what it is drawn on.
+double MarkContrast(const QImage& checked, const QImage& unchecked, const QRect& area)
+{
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, Contrast(checked.pixel(x, y), unchecked.pixel(x, y)));
+    return best;
+}
+
+QString U16(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+QImage Render(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QPalette DarkPalette()
+{
+    QPalette p(QColor(53, 53, 53), QColor(53, 53, 53));
+    const QColor text(238, 238, 236);
+    p.setColor(QPalette::Base, QColor(45, 45, 45));
+    p.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, text);
+    p.setColor(QPalette::Highlight, QColor(21, 83, 158));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -83,6 +155,8 @@ private slots:
     void editingLooksUpOncePerEdit_data();
     void editingLooksUpOncePerEdit();
     void longPasteArrivesWhole();
+    void pasteKeepsTheFirstLine_data();
+    void pasteKeepsTheFirstLine();
     void caseSensitivitySwitch_data();
     void caseSensitivitySwitch();
     void classListMouse_data();
@@ -95,6 +169,12 @@ private slots:
     void lookUpFailure();
     void tabOrderAndSelection();
     void accessibility();
+    void accessibleActionsLookUp_data();
+    void accessibleActionsLookUp();
+    void oneLinePerResult_data();
+    void oneLinePerResult();
+    void readableUnderEveryTheme_data();
+    void readableUnderEveryTheme();
 
 private:
     // Mouse input arrives at the window and Qt routes it to whatever lies under the pointer,
@@ -389,6 +469,71 @@ void WindowTest::longPasteArrivesWhole()
     QVERIFY(w.Memo1->toPlainText().isEmpty());
 }
 
+void WindowTest::pasteKeepsTheFirstLine_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("before"); // the box's text, the caret after its first character
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("lookUps");
+    for (const char* way : {"Ctrl+V", "Shift+Insert", "menu", "drop"}) {
+        QTest::addRow("%s, a second line", way) << way << "" << "cat\nsecond line" << "cat" << 1;
+        QTest::addRow("%s, CR LF", way) << way << "" << "cat\r\n" << "cat" << 1;
+        QTest::addRow("%s, CR", way) << way << "" << "cat\rdog" << "cat" << 1;
+        QTest::addRow("%s, into the text", way) << way << "xz" << "y\nw\nv" << "xyz" << 1;
+        QTest::addRow("%s, one line", way) << way << "" << "cat" << "cat" << 1;
+    }
+    QTest::newRow("Ctrl+V, nothing before the break") << "Ctrl+V" << "" << "\ncat" << "" << 0;
+}
+
+// A single-line box keeps what precedes the first line break of inserted text, and the
+// insertion is one edit: one look-up.
+void WindowTest::pasteKeepsTheFirstLine()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    QFETCH(int, lookUps);
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, before);
+    w.Edit1->setCursorPosition(before.isEmpty() ? 0 : 1);
+    const int start = lookUps_;
+    QGuiApplication::clipboard()->setText(pasted);
+    if (way == QLatin1String("Ctrl+V")) {
+        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("Shift+Insert")) {
+        QTest::keyClick(w.Edit1, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == QLatin1String("menu")) {
+        QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               w.Edit1->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Edit1, &open);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(QLatin1String("&Paste")))
+                paste = action;
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+    } else {
+        QMimeData data;
+        data.setText(pasted);
+        w.Edit1->repaint(); // where the centred text lies is worked out as it is painted
+        // The text is centred: the middle of the box lies between the two characters of "xz".
+        QDragEnterEvent enter(w.Edit1->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.Edit1, &enter);
+        QDropEvent drop(QPointF(w.Edit1->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(w.Edit1, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+    QCOMPARE(w.Edit1->text(), after);
+    QCOMPARE(lookUps_ - start, lookUps);
+    if (after == QLatin1String("cat"))
+        QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
+}
+
 void WindowTest::caseSensitivitySwitch_data()
 {
     QTest::addColumn<QString>("query");
@@ -603,7 +748,7 @@ void WindowTest::lookUpFailure_data()
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("boxText");
     QTest::newRow("own exception") << int(Failure::OwnException) << "Handler failed.";
-    QTest::newRow("out of memory") << int(Failure::OutOfMemory) << "std::bad_alloc.";
+    QTest::newRow("out of memory") << int(Failure::OutOfMemory) << "Out of memory.";
     QTest::newRow("EAbort is silent") << int(Failure::Abort) << "";
 }
 
@@ -687,6 +832,181 @@ void WindowTest::accessibility()
     QVERIFY(nounState().checked);
     Click(w.clbClasses->viewport(), CheckBoxOf(noun));
     QVERIFY(!nounState().checked);
+}
+
+void WindowTest::accessibleActionsLookUp_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("linesOff");
+    QTest::newRow("switch, toggle")
+        << "switch" << QAccessibleActionInterface::toggleAction()
+        << QStringList({"Noun: a small feline", "Verb: to hoist an anchor", "Noun: a tractor",
+                        "Initialism: computed axial tomography"});
+    QTest::newRow("switch, press")
+        << "switch" << QAccessibleActionInterface::pressAction()
+        << QStringList({"Noun: a small feline", "Verb: to hoist an anchor", "Noun: a tractor",
+                        "Initialism: computed axial tomography"});
+    QTest::newRow("class Noun, toggle") << "Noun" << QAccessibleActionInterface::toggleAction()
+                                        << QStringList({"Verb: to hoist an anchor"});
+    QTest::newRow("class Verb, toggle") << "Verb" << QAccessibleActionInterface::toggleAction()
+                                        << QStringList({"Noun: a small feline"});
+}
+
+// A mark changed through an assistive technology's action is a change by the user: it runs
+// the look-up, as the mouse and the keyboard do.
+void WindowTest::accessibleActionsLookUp()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, action);
+    QFETCH(QStringList, linesOff);
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    ShowPanel();
+    QAccessibleInterface* iface = nullptr;
+    if (target == QLatin1String("switch")) {
+        iface = QAccessible::queryAccessibleInterface(w.cbCaseSense);
+    } else {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.clbClasses);
+        iface = list->child(ClassIndex(qPrintable(target)));
+        QCOMPARE(iface->role(), QAccessible::ListItem);
+        QCOMPARE(list->indexOfChild(iface), ClassIndex(qPrintable(target)));
+    }
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), target == QLatin1String("switch")
+                                                 ? QStringLiteral("Case-Sensitivity")
+                                                 : target);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(action));
+    QVERIFY(iface->state().checkable);
+    QVERIFY(iface->state().checked);
+
+    const int before = lookUps_;
+    actions->doAction(action);
+    QVERIFY(!iface->state().checked);
+    QCOMPARE(lookUps_, before + 1);
+    QCOMPARE(Lines(w.Memo1), linesOff);
+    actions->doAction(action);
+    QVERIFY(iface->state().checked);
+    QCOMPARE(lookUps_, before + 2);
+    QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
+    QCOMPARE(w.Edit1->text(), QStringLiteral("cat"));
+}
+
+void WindowTest::oneLinePerResult_data()
+{
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("U+2028 line separator") << U16(u"a\u2028b") << U16(u"a\u2424b");
+    QTest::newRow("U+2029 paragraph separator") << U16(u"a\u2029b") << U16(u"a\u00B6b");
+    QTest::newRow("U+FDD0") << U16(u"a\uFDD0b") << U16(u"a\uFFFDb");
+    QTest::newRow("U+FDD1") << U16(u"a\uFDD1b") << U16(u"a\uFFFDb");
+    QTest::newRow("NUL") << U16(u"a") + QChar(0) + U16(u"b") << U16(u"a\u2400b");
+    QTest::newRow("U+FFFC object replacement") << U16(u"a\uFFFCb") << U16(u"a\uFFFDb");
+    QTest::newRow("other controls") << U16(u"a\u0001\u001F\u007Fb")
+                                    << U16(u"a\u2401\u241F\u2421b");
+    QTest::newRow("plain text is untouched") << U16(u"caf\u00E9 \u00B6 \uFFFD")
+                                             << U16(u"caf\u00E9 \u00B6 \uFFFD");
+}
+
+// Each result line is one line of Memo1, and every character of it shows; copying gives the
+// text as shown.
+void WindowTest::oneLinePerResult()
+{
+    QFETCH(QString, definition);
+    QFETCH(QString, shown);
+    TmainFrm& w = *window_;
+    const std::u16string line = u"Noun: " + definition.toStdU16String();
+    TmainFrmProbe::SetLookUp(w, [&](std::u16string_view, bool, const WordClassList&,
+                                    const DictionaryTable&) {
+        return std::vector<std::u16string>{line, u"Verb: next", line};
+    });
+    QTest::keyClick(w.Edit1, Qt::Key_X);
+    const QStringList expected{"Noun: " + shown, "Verb: next", "Noun: " + shown};
+    QTextDocument* document = w.Memo1->document();
+    QCOMPARE(document->blockCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QTextBlock block = document->findBlockByNumber(i);
+        QCOMPARE(block.text(), expected[i]);
+        QCOMPARE(block.layout()->lineCount(), 1); // the area is wide enough: no wrapping
+        // Every character takes room: no glyph is dropped or drawn empty.
+        const QTextLine visual = block.layout()->lineAt(0);
+        for (int c = 0; c < int(block.text().size()); ++c)
+            QVERIFY2(visual.cursorToX(c + 1) > visual.cursorToX(c), qPrintable(QString::number(c)));
+    }
+    w.Memo1->selectAll();
+    w.Memo1->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected.join(QLatin1Char('\n')));
+}
+
+void WindowTest::readableUnderEveryTheme_data()
+{
+    QTest::addColumn<QPalette>("desktop");
+    QTest::addColumn<QString>("target");
+    const QList<QPair<const char*, QPalette>> desktops{
+        {"light", QApplication::style()->standardPalette()},
+        {"dark", DarkPalette()},
+        {"white on black", QPalette(Qt::black, Qt::black)},
+        {"black on white", QPalette(Qt::white, Qt::white)},
+    };
+    for (const auto& [name, palette] : desktops)
+        for (const char* target : {"Memo1", "class name", "class mark", "switch caption",
+                                   "switch mark", "Edit1"})
+            QTest::addRow("%s, %s", name, target) << palette << QString::fromLatin1(target);
+}
+
+// The results and the search box take the desktop's window colour and window-text colour; the
+// white surfaces of the options panel keep dark text and marks, whatever the desktop's theme.
+void WindowTest::readableUnderEveryTheme()
+{
+    QFETCH(QPalette, desktop);
+    QFETCH(QString, target);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(desktop);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    ShowPanel();
+    QTest::keyClick(&w, Qt::Key_Tab); // away from the search box: no caret in the picture
+    const QColor systemWindow = desktop.color(QPalette::Active, QPalette::Base);
+
+    if (target == QLatin1String("Memo1")) {
+        const QImage image = Render(w.Memo1);
+        const QPoint empty(image.width() - 2, image.height() - 2);
+        QCOMPARE(QColor(image.pixel(empty)), systemWindow);
+        const int line = w.Memo1->fontMetrics().height();
+        QCOMPARE_GE(TextContrast(image, QRect(0, 0, image.width(), line), empty), 4.5);
+    } else if (target == QLatin1String("Edit1")) {
+        const QImage image = Render(w.Edit1);
+        const QPoint empty(8, image.height() / 2);
+        QCOMPARE(QColor(image.pixel(empty)), systemWindow);
+        QCOMPARE_GE(TextContrast(image, image.rect().adjusted(60, 3, -60, -3), empty), 4.5);
+    } else if (target == QLatin1String("class name")) {
+        QWidget* viewport = w.clbClasses->viewport();
+        const QImage image = Render(viewport);
+        const QPoint empty = ItemCell(11).center(); // the twelfth cell holds no item
+        QCOMPARE(QColor(image.pixel(empty)), QColor(Qt::white));
+        const QRect name = ItemCell(ClassIndex("Adjective")).adjusted(16, 0, 0, 0);
+        QCOMPARE_GE(TextContrast(image, name, empty), 4.5);
+    } else if (target == QLatin1String("class mark")) {
+        QWidget* viewport = w.clbClasses->viewport();
+        const int noun = ClassIndex("Noun");
+        const QImage checked = Render(viewport);
+        w.clbClasses->item(noun)->setCheckState(Qt::Unchecked);
+        const QImage unchecked = Render(viewport);
+        QCOMPARE_GE(MarkContrast(checked, unchecked, TCheckListBox::CheckArea(ItemCell(noun))), 3.0);
+    } else if (target == QLatin1String("switch caption")) {
+        const QImage image = Render(w.cbCaseSense);
+        const QPoint empty(image.width() - 2, image.height() / 2);
+        QCOMPARE(QColor(image.pixel(empty)), QColor(Qt::white));
+        QCOMPARE_GE(TextContrast(image, image.rect().adjusted(20, 0, -40, 0), empty), 4.5);
+    } else if (target == QLatin1String("switch mark")) {
+        const QImage checked = Render(w.cbCaseSense);
+        w.cbCaseSense->setChecked(false);
+        const QImage unchecked = Render(w.cbCaseSense);
+        QCOMPARE_GE(MarkContrast(checked, unchecked, QRect(0, 0, 18, checked.height())), 3.0);
+    }
 }
 
 QTEST_MAIN(WindowTest)

@@ -4,8 +4,12 @@
 #   run_e2e.sh PATH/TO/dicttest PATH/TO/close_window
 # 1. With a small en.dat beside it: type words into the search box, copy the results area and
 #    compare; close the window; exit code 0.
-# 2. Without en.dat: the error box "File not found." comes first, alone; after OK the main
-#    window opens; close it; exit code 0.
+# 2. Without en.dat: the error box "File not found." comes first, alone, as a dialog without
+#    minimise and maximise; after OK the main window opens; close it; exit code 0.
+# 3. The session ends: SIGTERM, SIGHUP and SIGINT with the main window open, and SIGTERM with
+#    the start-up box open, end the program with exit code 0.
+# 4. Under a window manager (openbox), the start-up box, minimised, comes back: the program is
+#    never left without a visible window.
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -84,9 +88,21 @@ start_program() {
     app_pid=$!
 }
 
+# Started as from a terminal: a script's background jobs ignore SIGINT, and the program keeps a
+# signal that was ignored when it started.
+start_from_terminal() {
+    (cd "$1" && exec env --default-signal=INT ./dicttest >"$1/output.log" 2>&1) &
+    app_pid=$!
+}
+
 # Closes the window as a window manager's close button would and checks the exit code.
 close_and_check_exit() {
     "$closer" "$1" || fail "could not send the close request"
+    check_exit
+}
+
+# Waits for the program to end and checks its exit code.
+check_exit() {
     local status=0
     for _ in $(seq 100); do
         kill -0 "$app_pid" 2>/dev/null || break
@@ -121,6 +137,15 @@ got=$(copy_and_read true "Noun: a canine")
 [[ "$got" == "Noun: a canine" ]] || fail "results for 'dog': '$got'"
 echo "e2e: typed 'dog' over the selected text, results read back"
 
+# The middle button pastes the selection's first line only: a triple-clicked line with its LF.
+xdotool key shift+Tab BackSpace
+printf 'cat\nsecond line\n' | xclip -selection primary -i
+xdotool mousemove --window "$window" 334 18 click 2
+xdotool key Tab
+got=$(copy_and_read true "$expected")
+[[ "$got" == "$expected" ]] || fail "results after a middle-button paste: '$got'"
+echo "e2e: middle-button paste of 'cat' and a second line looked up 'cat'"
+
 close_and_check_exit "$window"
 echo "e2e: closed, exit code 0"
 
@@ -138,6 +163,15 @@ grep -qx 'OK *' <<<"$box_text" || fail "box buttons: '$box_text'"
 [[ $(grep -c -- '---' <<<"$box_text") -eq 4 ]] || fail "box layout: '$box_text'"
 echo "e2e: error box with 'File not found.' shown first, alone"
 
+# A dialog to the window manager: its type, and no minimise or maximise function (the Motif
+# hints' functions word holds neither bit 8 nor bit 16).
+xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' ||
+    fail "box type: $(xprop -id "$box" _NET_WM_WINDOW_TYPE)"
+motif=$(xprop -id "$box" _MOTIF_WM_HINTS)
+functions=$(sed -E 's/.*= *[^,]+, *([^,]+),.*/\1/' <<<"$motif")
+(( (functions & 0x18) == 0 && (functions & 0x1) == 0 )) || fail "box functions: $motif"
+echo "e2e: the box is a dialog without minimise and maximise"
+
 xdotool key Return # OK
 window=""
 for _ in $(seq 200); do
@@ -152,4 +186,35 @@ done
 echo "e2e: main window shown after OK"
 close_and_check_exit "$window"
 echo "e2e: closed, exit code 0"
-echo "e2e: 2 passed, 0 failed"
+
+# ---- 3: the session ends ----
+for signal in TERM HUP INT; do
+    start_from_terminal "$run1"
+    wait_for_windows 1 >/dev/null
+    kill -s "$signal" "$app_pid"
+    check_exit
+    echo "e2e: SIG$signal with the window open, exit code 0"
+done
+start_from_terminal "$run2"
+wait_for_windows 1 >/dev/null # the start-up box
+kill -s TERM "$app_pid"
+check_exit
+echo "e2e: SIGTERM with the start-up box open, exit code 0"
+
+# ---- 4: the start-up box under a window manager ----
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+start_from_terminal "$run2"
+box=$(wait_for_windows 1)
+xdotool windowminimize "$box"
+sleep 1
+[[ "$(lexorin_windows)" == "$box" ]] || fail "the minimised start-up box did not come back"
+kill -s TERM "$app_pid"
+check_exit
+kill "$wm_pid" 2>/dev/null || true
+echo "e2e: the start-up box, minimised, comes back"
+echo "e2e: 4 passed, 0 failed"
