@@ -1,6 +1,7 @@
 // dicttest: the program entry. Starts the application in its fixed order and always ends with
 // exit code 0.
 #include "Application.h"
+#include "Dictionary.h"
 
 int main(int, char** argv)
 {
@@ -10,6 +11,8 @@ int main(int, char** argv)
     static int qtArgc = 1;
     static char* qtArgv[] = {argv[0] ? argv[0] : fallbackName, nullptr};
 
+    // The data file is read on a second thread while Qt starts; FormCreate takes the table.
+    lexorin::StartLoadingDictionary();
     lexorin::TApplication application(qtArgc, qtArgv);
     // The main window owns its taskbar button without further ado: Qt gives every top-level
     // window one, and the error box, parented to the active window, gets none of its own.

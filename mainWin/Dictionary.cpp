@@ -4,9 +4,14 @@
 #include "IOError.h"
 #include "Utf8.h"
 
+#include <exception>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace lexorin {
@@ -28,6 +33,12 @@ std::u16string TooManyLinesMessage()
     const std::u16string digits(count.begin(), count.end());
     return u"The dictionary file has more than " + digits + u" lines; only the first " + digits +
            u" were loaded";
+}
+
+bool AtFullSize(const DictionaryTable& table)
+{
+    return table.Words.Length() == DictionaryCapacity && table.WordClasses.Length() == DictionaryCapacity &&
+           table.Definitions.Length() == DictionaryCapacity;
 }
 
 void CreateColumns(DictionaryTable& table)
@@ -102,6 +113,8 @@ ETooManyLines::ETooManyLines() : Exception(TooManyLinesMessage()) {}
 void ReadDictionary(ByteSource& source, DictionaryTable& table)
 {
     try {
+        if (!AtFullSize(table))
+            CreateColumns(table);
         DataFileReader reader(source);
         ReadLines(reader, table);
     } catch (...) {
@@ -112,9 +125,11 @@ void ReadDictionary(ByteSource& source, DictionaryTable& table)
         throw MakeIOError(code);
 }
 
-void LoadDictionaryFile(const std::filesystem::path& path, DictionaryTable& table)
+namespace {
+
+// Opens and reads a data file into columns that are already at full size.
+void FillFromFile(const std::filesystem::path& path, DictionaryTable& table)
 {
-    CreateColumns(table);
     platform::ReadOnlyFile file;
     if (const std::int32_t code = file.Open(path); code != 0)
         throw MakeIOError(code);
@@ -125,8 +140,81 @@ void LoadDictionaryFile(const std::filesystem::path& path, DictionaryTable& tabl
     ReadDictionary(file, table);
 }
 
-std::filesystem::path DictionaryPath() { return platform::ExecutableDirectory() / "en.dat"; }
+std::filesystem::path DataFileIn(const std::filesystem::path& directory) { return directory / "en.dat"; }
 
-void LoadDictionary() { LoadDictionaryFile(DictionaryPath(), Dictionary); }
+// A load running on a thread of its own into its own table. The table and the exception are
+// written only by that thread and read only after it has been joined.
+struct PendingLoad {
+    DictionaryTable table;
+    std::exception_ptr error;
+    std::thread thread;
+
+    ~PendingLoad()
+    {
+        if (thread.joinable())
+            thread.join(); // the program ended before it took the table
+    }
+};
+
+// Defined after Dictionary, so destroyed before it at exit.
+std::unique_ptr<PendingLoad> pendingLoad;
+
+} // namespace
+
+void LoadDictionaryFile(const std::filesystem::path& path, DictionaryTable& table)
+{
+    CreateColumns(table);
+    FillFromFile(path, table);
+}
+
+void LoadDictionaryBesideExecutable(DictionaryTable& table, const ExecutableDirectoryLookUp& lookUp)
+{
+    CreateColumns(table);
+    std::filesystem::path directory;
+    if (const std::int32_t code = lookUp(directory); code != 0)
+        throw MakeIOError(code);
+    FillFromFile(DataFileIn(directory), table);
+}
+
+std::filesystem::path DictionaryPath()
+{
+    std::filesystem::path directory;
+    if (const std::int32_t code = platform::ExecutableDirectory(directory); code != 0)
+        throw MakeIOError(code);
+    return DataFileIn(directory);
+}
+
+void StartLoadingDictionary(ExecutableDirectoryLookUp lookUp)
+{
+    if (pendingLoad)
+        return;
+    auto load = std::make_unique<PendingLoad>();
+    PendingLoad* const target = load.get();
+    try {
+        load->thread = std::thread([target, lookUp = std::move(lookUp)] {
+            try {
+                LoadDictionaryBesideExecutable(target->table, lookUp);
+            } catch (...) {
+                target->error = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        return; // no thread to be had: LoadDictionary loads by itself
+    }
+    pendingLoad = std::move(load);
+}
+
+void LoadDictionary()
+{
+    if (!pendingLoad) {
+        LoadDictionaryBesideExecutable(Dictionary);
+        return;
+    }
+    const std::unique_ptr<PendingLoad> load = std::move(pendingLoad);
+    load->thread.join();
+    std::swap(Dictionary, load->table);
+    if (load->error)
+        std::rethrow_exception(load->error);
+}
 
 } // namespace lexorin

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 namespace lexorin {
 
@@ -35,10 +36,29 @@ public:
     ETooManyLines();
 };
 
-// Loads "en.dat" from the executable's directory into Dictionary.
+// Finds the directory of the running executable, ending in its path delimiter: returns 0, or
+// the I/O error code of the failure.
+using ExecutableDirectoryLookUp = std::function<std::int32_t(std::filesystem::path& directory)>;
+
+// Loads "en.dat" from the executable's directory into Dictionary. When StartLoadingDictionary
+// has run, waits for that load instead and takes its table, or raises its exception here: the
+// caller sees the same table and the same exception as from a load made at this point, and
+// Dictionary is never seen half filled.
 void LoadDictionary();
 
-// The path LoadDictionary reads: "en.dat" beside the executable.
+// Starts LoadDictionary's work on a thread of its own, into a table of its own, so that the
+// program's other start-up work runs beside it. Called once, at program entry; when no thread
+// can be started, LoadDictionary loads as usual.
+void StartLoadingDictionary(ExecutableDirectoryLookUp lookUp = &platform::ExecutableDirectory);
+
+// What LoadDictionary does, into a given table: the columns are created at full size first,
+// then "en.dat" is found beside the executable and loaded. A failure to find the executable's
+// directory raises EInOutError with lookUp's code, the columns already at full size.
+void LoadDictionaryBesideExecutable(DictionaryTable& table,
+                                    const ExecutableDirectoryLookUp& lookUp = &platform::ExecutableDirectory);
+
+// The path LoadDictionary reads: "en.dat" beside the executable. Raises EInOutError when the
+// executable's directory cannot be found.
 std::filesystem::path DictionaryPath();
 
 // Loads a data file at a given path into a table: the columns are created at full size first,
@@ -47,7 +67,8 @@ std::filesystem::path DictionaryPath();
 void LoadDictionaryFile(const std::filesystem::path& path, DictionaryTable& table);
 
 // The reading half of the loader, from an open source, which it closes on every way out.
-// The table's columns must already be at full size.
+// Columns that are not at full size are first created at full size, every slot empty; columns
+// at full size are filled as they stand.
 void ReadDictionary(ByteSource& source, DictionaryTable& table);
 
 } // namespace lexorin

@@ -20,8 +20,9 @@ public:
 
 namespace platform {
 
-// The directory of the running executable, ending in its path delimiter.
-std::filesystem::path ExecutableDirectory();
+// The directory of the running executable, ending in its path delimiter. Returns 0, or the
+// code of the failure when the executable's path cannot be read.
+std::int32_t ExecutableDirectory(std::filesystem::path& directory);
 
 // An existing file, opened for reading while others may only read it too. On Windows that is
 // the system's own sharing rule. On POSIX it is an open-file-description read lock: another

@@ -17,6 +17,9 @@
 //   EIO                       1117  I/O error 1117    (device I/O error)
 //   ELOOP                     1921  I/O error 1921    (name cannot be resolved)
 //   any other errno e      10000+e  I/O error 10000+e (kept apart from every code above)
+//
+// The executable's own path comes from /proc/self/exe; when it cannot be read (no /proc
+// mounted: ENOENT), its errno goes through the same table, so the load reports code 2.
 #include "PlatformFile.h"
 
 #include <cerrno>
@@ -75,15 +78,15 @@ std::int32_t CodeForFileKind(int fd)
 
 } // namespace
 
-std::filesystem::path ExecutableDirectory()
+std::int32_t ExecutableDirectory(std::filesystem::path& directory)
 {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
-        throw std::system_error(error, "cannot find the running executable");
-    auto directory = exe.parent_path();
+        return CodeForErrno(error.value()); // the file system library reports errno values here
+    directory = exe.parent_path();
     directory += '/';
-    return directory;
+    return 0;
 }
 
 ReadOnlyFile::~ReadOnlyFile()

@@ -16,13 +16,15 @@ std::int32_t LastError() { return std::int32_t(::GetLastError()); }
 
 } // namespace
 
-std::filesystem::path ExecutableDirectory()
+std::int32_t ExecutableDirectory(std::filesystem::path& directory)
 {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-        if (length == 0)
-            throw std::system_error(int(::GetLastError()), std::system_category(), "GetModuleFileNameW");
+        if (length == 0) {
+            const std::int32_t code = LastError();
+            return code != 0 ? code : std::int32_t(ERROR_GEN_FAILURE);
+        }
         if (length < buffer.size()) {
             buffer.resize(length);
             break;
@@ -32,7 +34,8 @@ std::filesystem::path ExecutableDirectory()
     // Up to and including the last path delimiter, a backslash or a colon.
     const auto cut = buffer.find_last_of(L"\\:");
     buffer.resize(cut == std::wstring::npos ? 0 : cut + 1);
-    return std::filesystem::path(buffer);
+    directory = std::filesystem::path(buffer);
+    return 0;
 }
 
 ReadOnlyFile::~ReadOnlyFile()

@@ -3,8 +3,10 @@
 #   1. the core, the tools and their tests built with ASan + UBSan (preset asan), tests run;
 #   2. the core, the look-up tool and their tests built with the scalar paths only, without
 #      SSE2 (preset scalar, LEXORIN_SIMD=OFF), tests run;
-#   3. each libFuzzer target run for LEXORIN_FUZZ_SECONDS (default 60) from the seed corpus;
-#   4. the Windows core, look-up tool and core tests cross-built with mingw-w64 (preset mingw)
+#   3. the core and its tests built with ThreadSanitizer (preset tsan), tests run: the load that
+#      the program starts on a second thread at entry;
+#   4. each libFuzzer target run for LEXORIN_FUZZ_SECONDS (default 60) from the seed corpus;
+#   5. the Windows core, look-up tool and core tests cross-built with mingw-w64 (preset mingw)
 #      and the tests run under wine in a fresh prefix; when wine cannot start, compiled only.
 # Prints the time of each stage at the end. Fails when any stage fails.
 set -euo pipefail
@@ -39,6 +41,19 @@ scalar_paths() {
     ctest --preset scalar -j2
 }
 
+# Each test program runs once as a whole: a process per test, as ctest runs them, costs
+# minutes under ThreadSanitizer. `ctest --preset tsan` runs the same tests one by one.
+tsan_tests=(loader_test hostile_files_test common_test lookup_test error_box_text_test)
+threads() {
+  local test
+  cmake --preset tsan >/dev/null &&
+    cmake --build --preset tsan -j2 --target "${tsan_tests[@]}" || return 1
+  for test in "${tsan_tests[@]}"; do
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1 \
+      "build/tsan/tests/$test" --gtest_brief=1 || return 1
+  done
+}
+
 windows_build() {
   cmake --preset mingw >/dev/null &&
     cmake --build --preset mingw -j2
@@ -63,6 +78,7 @@ windows_tests() {
 
 stage "sanitizers (asan build + tests)" sanitizers
 stage "scalar paths (LEXORIN_SIMD=OFF)" scalar_paths
+stage "threads (tsan build + tests)" threads
 stage "fuzzing (${LEXORIN_FUZZ_SECONDS:-60}s per target)" fuzz/run.sh "${LEXORIN_FUZZ_SECONDS:-60}"
 stage "windows core (mingw build)" windows_build
 stage "windows core tests (wine)" windows_tests

@@ -74,6 +74,9 @@ private slots:
     void eventGuard();
     void startWithoutDataFile();
     void startWithDataFile();
+    // dicttest starts reading the data file at entry, beside Qt's own start-up.
+    void startWithLoadBegunAtEntry_data();
+    void startWithLoadBegunAtEntry();
     void windowIcon();
     void sessionEndSignals_data();
     void sessionEndSignals();
@@ -220,6 +223,56 @@ void AppTest::startWithDataFile()
     });
     app->Run();
     QCOMPARE(seen, QStringList({"Noun: a small feline"}));
+    app->ShutDown();
+    QCOMPARE(Dictionary.Words.Length(), 0);
+}
+
+void AppTest::startWithLoadBegunAtEntry_data()
+{
+    QTest::addColumn<bool>("dataFile");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("data file") << true << QStringList() << QStringLiteral("Noun: a small feline");
+    QTest::newRow("no data file") << false << QStringList({"File not found."}) << QString();
+}
+
+void AppTest::startWithLoadBegunAtEntry()
+{
+    QFETCH(bool, dataFile);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, found);
+    if (dataFile)
+        testing::WriteDataFile("cat\tNoun\ta small feline\n");
+    else
+        testing::RemoveDataFile();
+    StartLoadingDictionary();
+    QCOMPARE(Dictionary.Words.Length(), 0); // nothing shows before FormCreate takes the table
+
+    bool marksSetBeforeBox = false;
+    BoxWatcher watcher([&] {
+        marksSetBeforeBox = mainFrm != nullptr && !mainFrm->isVisible();
+        for (int i = 0; mainFrm && i < mainFrm->clbClasses->count(); ++i)
+            marksSetBeforeBox = marksSetBeforeBox &&
+                                mainFrm->clbClasses->item(i)->checkState() == Qt::Checked;
+    });
+    auto* app = static_cast<TApplication*>(QCoreApplication::instance());
+    app->CreateForm();
+    QStringList seenBoxes;
+    for (const testing::BoxSeen& box : watcher.boxes)
+        seenBoxes << box.text;
+    QCOMPARE(seenBoxes, boxes);
+    QCOMPARE(marksSetBeforeBox, !boxes.isEmpty());
+    QVERIFY(!mainFrm->isVisible());
+    QCOMPARE(Dictionary.Words.Length(), DictionaryCapacity);
+
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClicks(mainFrm->Edit1, QStringLiteral("cat"));
+        seen << mainFrm->Memo1->toPlainText();
+        mainFrm->close();
+    });
+    app->Run();
+    QCOMPARE(seen, QStringList({found}));
     app->ShutDown();
     QCOMPARE(Dictionary.Words.Length(), 0);
 }

@@ -678,6 +678,9 @@ INSTANTIATE_TEST_SUITE_P(
 #if __has_feature(address_sanitizer)
 #define LEXORIN_UNDER_ASAN 1
 #endif
+#if __has_feature(thread_sanitizer)
+#define LEXORIN_UNDER_TSAN 1
+#endif
 #endif
 
 // A file whose size claims 64 GiB but whose content ends at its first byte: the loader sizes its
@@ -687,6 +690,9 @@ TEST(HostileFiles, SparseFileWithFarLargerSizeThanContent)
 {
 #ifdef LEXORIN_UNDER_ASAN
     GTEST_SKIP() << "ASan's operator new ends the process instead of throwing std::bad_alloc";
+#endif
+#ifdef LEXORIN_UNDER_TSAN
+    GTEST_SKIP() << "TSan's operator new ends the process instead of throwing std::bad_alloc";
 #endif
     TempDir dir;
     WriteBytes(dir.DataFile(), "a\tb\tc\n\x1A");

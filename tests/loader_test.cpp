@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -356,6 +357,115 @@ TEST(Loader, ReadFailureWinsOverAFailingClose)
     DictionaryTable table = FullSizeTable();
     EXPECT_EQ(ReadFailure(source, table).ErrorCode, 23);
     EXPECT_EQ(source.closes, 1);
+}
+
+// Regression: with columns shorter than the table, the reader wrote past their end (through a
+// null pointer when they did not exist yet).
+TEST(Loader, ReadDictionaryCreatesColumnsNotAtFullSize)
+{
+    const std::pair<const char*, std::function<void(DictionaryTable&)>> shapes[] = {
+        {"no columns", [](DictionaryTable&) {}},
+        {"one slot each",
+         [](DictionaryTable& t) {
+             t.Words.ResetEmpty(1);
+             t.WordClasses.ResetEmpty(1);
+             t.Definitions.ResetEmpty(1);
+         }},
+        {"only the headwords at full size", [](DictionaryTable& t) { t.Words.ResetEmpty(DictionaryCapacity); }},
+        {"one column a slot short",
+         [](DictionaryTable& t) {
+             t.Words.ResetEmpty(DictionaryCapacity);
+             t.WordClasses.ResetEmpty(DictionaryCapacity);
+             t.Definitions.ResetEmpty(DictionaryCapacity - 1);
+         }},
+    };
+    const std::vector<Entry> expected = {{0, u"a", u"N", u"1"}, {3, u"c", u"N", u"3"}};
+    for (const auto& [name, shape] : shapes) {
+        FakeSource source("a\tN\t1\nb\n\nc\tN\t3\n", 2);
+        DictionaryTable table;
+        shape(table);
+        ASSERT_NO_THROW(lexorin::ReadDictionary(source, table)) << name;
+        EXPECT_EQ(source.closes, 1) << name;
+        EXPECT_EQ(Entries(table), expected) << name;
+    }
+}
+
+// ---- The data file beside the executable ------------------------------------------------------
+
+// Where the test says the executable lies, or the code of a failure to find it.
+struct Whereabouts {
+    std::int32_t code = 0;
+    std::filesystem::path directory;
+    std::int32_t operator()(std::filesystem::path& found) const
+    {
+        if (code == 0)
+            found = directory / "";
+        return code;
+    }
+};
+
+// Regression: a failure to find the executable escaped as another exception before the columns
+// were created. It is an I/O error like any other of the load, with every slot present.
+TEST(Loader, ExecutableNotFoundIsAnIOErrorWithAllSlotsPresent)
+{
+    const std::pair<std::int32_t, std::u16string> rows[] = {{2, u"File not found"}, {1117, u"I/O error 1117"}};
+    for (const auto& [code, message] : rows) {
+        DictionaryTable table;
+        try {
+            lexorin::LoadDictionaryBesideExecutable(table, Whereabouts{code, {}});
+            ADD_FAILURE() << "no EInOutError for " << code;
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.ErrorCode, code);
+            EXPECT_EQ(error.Message(), message);
+        }
+        EXPECT_EQ(Entries(table), std::vector<Entry>{}) << code;
+    }
+}
+
+// The load started at program entry: LoadDictionary hands over the table it filled, or raises
+// its exception, exactly as a load made at that point would; until then Dictionary stays as it
+// was, never half filled.
+TEST(Loader, StartedLoadIsTakenWholeByLoadDictionary)
+{
+    struct Case {
+        const char* name;
+        const char* bytes; // nullptr: no en.dat
+        std::int32_t lookUpCode;
+        std::int32_t errorCode; // 0: none
+        std::vector<Entry> entries;
+    };
+    const Case cases[] = {
+        {"data file", "a\tN\t1\n\nc\tN\t3", 0, 0, {{0, u"a", u"N", u"1"}, {2, u"c", u"N", u"3"}}},
+        {"empty data file", "", 0, 0, {}},
+        {"no data file", nullptr, 0, 2, {}},
+        {"executable not found", "a\tN\t1\n", 1117, 1117, {}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.bytes)
+            dir.Write("en.dat", c.bytes);
+        lexorin::StartLoadingDictionary(Whereabouts{c.lookUpCode, dir.Path()});
+        EXPECT_EQ(lexorin::Dictionary.Words.Length(), 0) << c.name;
+        std::int32_t errorCode = 0;
+        try {
+            lexorin::LoadDictionary();
+        } catch (const EInOutError& error) {
+            errorCode = error.ErrorCode;
+        }
+        EXPECT_EQ(errorCode, c.errorCode) << c.name;
+        EXPECT_EQ(Entries(lexorin::Dictionary), c.entries) << c.name;
+        lexorin::Dictionary.Release();
+    }
+}
+
+TEST(Loader, StartedLoadPassesOnAnyOtherExceptionUnchanged)
+{
+    TempDir dir;
+    dir.Write("en.dat", NumberedLines(DictionaryCapacity) + "over\tNoun\td\n");
+    lexorin::StartLoadingDictionary(Whereabouts{0, dir.Path()});
+    EXPECT_THROW(lexorin::LoadDictionary(), lexorin::ETooManyLines);
+    EXPECT_EQ(lexorin::Dictionary.Words[DictionaryCapacity - 1], u"w383734");
+    lexorin::Dictionary.Release();
 }
 
 #ifndef _WIN32

@@ -1,18 +1,35 @@
 // Process start to the first paint of the window, as a whole process that quits right after
-// that paint. `first-paint-dicttest` starts exactly as dicttest does (application, title,
-// window, FormCreate with the load of en.dat beside it, loop); `first-paint-empty` shows an
-// empty Qt window of the same client size, the floor any Qt program pays.
+// that paint. At the paint it prints the wall-clock time (nanoseconds since the epoch), so that
+// the caller can tell the start-up from the shut-down, and the CPU time so far of the main thread
+// and of the whole process: on a busy machine the CPU times still show what each thread costs.
+// `first-paint-dicttest` starts exactly as dicttest does (the load of en.dat beside it begun at
+// entry, application, title, window, FormCreate taking the table, loop);
+// `first-paint-dicttest-serial` is the same with the whole load inside FormCreate;
+// `first-paint-empty` shows an empty Qt window of the same client size, the floor any Qt program
+// pays.
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
 #ifdef LEXORIN_FIRST_PAINT_DICTTEST
 #include "Application.h"
+#include "Dictionary.h"
 #include "mainFrm.h"
 #endif
 
 namespace {
+
+long long CpuNanoseconds(clockid_t clock)
+{
+    timespec time{};
+    clock_gettime(clock, &time);
+    return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
+}
 
 // Quits the application once the watched window has painted.
 class QuitOnFirstPaint : public QObject {
@@ -21,6 +38,10 @@ public:
     {
         if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::printf("%lld %lld %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()),
+                        CpuNanoseconds(CLOCK_THREAD_CPUTIME_ID), CpuNanoseconds(CLOCK_PROCESS_CPUTIME_ID));
+            std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return QObject::eventFilter(watched, event);
@@ -38,6 +59,9 @@ int main(int, char** argv)
     static char* qtArgv[] = {argv[0], nullptr};
     QuitOnFirstPaint quitter;
 #ifdef LEXORIN_FIRST_PAINT_DICTTEST
+#ifndef LEXORIN_FIRST_PAINT_SERIAL
+    lexorin::StartLoadingDictionary();
+#endif
     lexorin::TApplication application(qtArgc, qtArgv);
     application.SetTitle(QStringLiteral("Lexorin"));
     application.CreateForm();
