@@ -4,12 +4,14 @@
 #   2. each libFuzzer target run for LEXORIN_FUZZ_SECONDS (default 60) from the seed corpus;
 #   3. the Windows program (dicttest.exe on the Win32 API), the look-up tool and the tests
 #      cross-built with mingw-w64 (preset mingw); the core, window and end-to-end tests run under
-#      wine in a fresh prefix on an Xvfb display; when wine cannot start, compiled only.
+#      wine in a fresh prefix on an Xvfb display; when wine cannot start, compiled only;
+#   4. the portable Windows ZIP (cpack -G ZIP in the mingw tree) with an en.dat written by the
+#      host's lexorin-mkdat; its contents are checked.
 # Prints the time of each stage at the end. Fails when any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh build robust windows e2e
+scripts/deps.sh build robust windows e2e dict
 
 declare -a report=()
 stage() { # stage NAME COMMAND...
@@ -74,10 +76,28 @@ windows_tests() {
   return $status
 }
 
+# The ZIP holds both programs, en.dat and the licence texts. en.dat comes from the host build's
+# lexorin-mkdat (the "dict" packages); an en.dat already there is used as it is.
+windows_package() {
+  local en_dat=$PWD/build/default/dicttest/en.dat zip listing name
+  if [[ ! -s "$en_dat" ]]; then
+    cmake --preset default >/dev/null && cmake --build --preset default -j2 --target en_dat || return 1
+  fi
+  cmake --preset mingw -DLEXORIN_EN_DAT="$en_dat" >/dev/null &&
+    (cd build/mingw && cpack -G ZIP >/dev/null) || return 1
+  zip=build/mingw/Lexorin-1.0.0.0-win64.zip
+  listing=$(cmake -E tar tf "$zip") || return 1
+  for name in dicttest.exe lexorin-lookup.exe en.dat LICENSE.txt COPYRIGHT.txt; do
+    grep -qx "Lexorin-1.0.0.0-win64/$name" <<<"$listing" || { echo "$zip lacks $name"; return 1; }
+  done
+  echo "$zip: $(stat -c %s "$zip") bytes; dicttest.exe $(stat -c %s build/mingw/dicttest/dicttest.exe) bytes"
+}
+
 stage "sanitizers (asan build + tests)" sanitizers
 stage "fuzzing (${LEXORIN_FUZZ_SECONDS:-60}s per target)" fuzz/run.sh "${LEXORIN_FUZZ_SECONDS:-60}"
 stage "windows (mingw build)" windows_build
 stage "windows tests (wine, Xvfb)" windows_tests
+stage "windows zip (cpack)" windows_package
 
 echo "==== robust.sh stages"
 printf '%s\n' "${report[@]}"
