@@ -3,6 +3,8 @@
 #include "Controls_win32.h"
 #include "ErrorReport.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 #include <dwmapi.h>
 #include <windowsx.h>
@@ -246,7 +248,10 @@ void TmainFrm::LookUp(std::u16string_view query)
         [&](int i) { return classes.Checked(i); });
     const bool caseSensitive = SendMessageW(cbCaseSense, BM_GETCHECK, 0, 0) == BST_CHECKED;
     const std::vector<std::u16string> lines = lookUpLines_(query, caseSensitive, list, Dictionary);
-    const std::u16string text = JoinLines(lines, u"\r\n"); // the edit control's line break
+    std::u16string text = JoinLines(lines, u"\r\n"); // the edit control's line break
+    // An edit control's text ends at its first U+0000; one inside a definition would hide every
+    // line after it, so it is shown as the replacement character instead.
+    std::replace(text.begin(), text.end(), u'\0', u'\uFFFD');
     SetWindowTextW(Memo1, Wide(text));
 }
 

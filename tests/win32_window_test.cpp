@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexorin {
@@ -37,11 +38,15 @@ public:
 
 namespace {
 
-constexpr char SampleData[] = "cat\tNoun\ta small feline\n"
-                              "cat\tVerb\tto hoist an anchor\n"
-                              "Cat\tNoun\ta tractor\n"
-                              "CAT\tInitialism\tcomputed axial tomography\n"
-                              "dog\tNoun\ta canine\n";
+constexpr char SampleBytes[] = "cat\tNoun\ta small feline\n"
+                               "cat\tVerb\tto hoist an anchor\n"
+                               "Cat\tNoun\ta tractor\n"
+                               "CAT\tInitialism\tcomputed axial tomography\n"
+                               "dog\tNoun\ta canine\n"
+                               "nul\tNoun\ta\0b\n"
+                               "nul\tVerb\tafter it\n";
+// With the U+0000 inside.
+constexpr std::string_view SampleData{SampleBytes, sizeof SampleBytes - 1};
 
 Rect ClientBounds(HWND control, HWND relativeTo)
 {
@@ -243,7 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {u"Noun: a small feline", u"Verb: to hoist an anchor", u"Noun: a tractor",
                     u"Initialism: computed axial tomography"}},
         TypingCase{"PrefixOnly", u"ca", true, {}},
-        TypingCase{"NoMatch", u"dogs", true, {}}),
+        TypingCase{"NoMatch", u"dogs", true, {}},
+        // An edit control's text would end at the U+0000 and lose the Verb line.
+        TypingCase{"NulInADefinition", u"nul", true, {u"Noun: a\uFFFDb", u"Verb: after it"}}),
     [](const ::testing::TestParamInfo<TypingCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Win32WindowTest, BackspaceLooksUpAgain)
