@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <dwmapi.h>
+
 #include <memory>
 #include <new>
 #include <string>
@@ -198,6 +200,10 @@ TEST_F(Win32WindowTest, InitialState)
     EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle), (Rect{226, 8, 217, 21}));
     EXPECT_EQ(GetFocus(), window_->Edit1);
     EXPECT_EQ(lookUps_, 0);
+    // The band is glass exactly while the desktop composes; wine 8 reports no composition, so
+    // there the glass path is not exercised and the band is plain button face.
+    BOOL composition = FALSE;
+    EXPECT_EQ(window_->Glass(), SUCCEEDED(DwmIsCompositionEnabled(&composition)) && composition);
     const LONG_PTR memoStyle = GetWindowLongPtrW(window_->Memo1, GWL_STYLE);
     EXPECT_TRUE(memoStyle & ES_READONLY);
     EXPECT_FALSE(memoStyle & (WS_VSCROLL | WS_HSCROLL));
