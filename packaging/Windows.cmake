@@ -7,7 +7,7 @@
 set(LEXORIN_EN_DAT "" CACHE FILEPATH "en.dat to put into the Windows ZIP (e.g. written by the host's lexorin-mkdat)")
 
 install(TARGETS dicttest RUNTIME DESTINATION .)
-install(PROGRAMS $<TARGET_FILE:lexorin-lookup> DESTINATION .)
+install(TARGETS lexorin-lookup RUNTIME DESTINATION .)
 if(LEXORIN_EN_DAT)
   install(CODE "
     if(NOT EXISTS \"${LEXORIN_EN_DAT}\")
