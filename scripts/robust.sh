@@ -90,7 +90,8 @@ windows_package() {
   for name in dicttest.exe lexorin-lookup.exe en.dat LICENSE.txt COPYRIGHT.txt; do
     grep -qx "Lexorin-1.0.0.0-win64/$name" <<<"$listing" || { echo "$zip lacks $name"; return 1; }
   done
-  echo "$zip: $(stat -c %s "$zip") bytes; dicttest.exe $(stat -c %s build/mingw/dicttest/dicttest.exe) bytes"
+  echo "$zip: $(stat -c %s "$zip") bytes"
+  cmake -E tar tvf "$zip" | awk '/\.exe$/ { print "  " $NF ": " $5 " bytes" }'
 }
 
 stage "sanitizers (asan build + tests)" sanitizers
