@@ -179,9 +179,11 @@ void TmainFrm::CreateControls()
 
     bodyPn = CreatePanel(Handle, bodyPnId, PanelBackground::White, WS_VISIBLE);
 
+    // Word wrap and no scroll bars; the text scrolls as the caret moves past the visible lines.
     Memo1 = CreateWindowExW(0, WC_EDITW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY, 0, 0, 0,
-                            0, bodyPn, HMENU(INT_PTR(Memo1Id)), instance, nullptr);
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
+                                ES_READONLY,
+                            0, 0, 0, 0, bodyPn, HMENU(INT_PTR(Memo1Id)), instance, nullptr);
     SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(Memo1, MemoSubclass, 1, 0);
 
