@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include "WindowRules.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -366,8 +368,8 @@ TCheckBox::TCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, par
 // ---- TCheckListBox ----
 
 namespace {
-constexpr int CheckAreaWidth = 15;
-constexpr int CheckBoxSize = 11;
+QRect ToQRect(const Rect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
+Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
 } // namespace
 
 TCheckListBox::TCheckListBox(QWidget* parent)
@@ -413,14 +415,15 @@ void TCheckListBox::SetItemHeight(int height)
 
 QRect TCheckListBox::CheckArea(const QRect& itemRect)
 {
-    return {itemRect.left(), itemRect.top(), CheckAreaWidth, itemRect.height()};
+    return ToQRect(lexorin::CheckArea(FromQRect(itemRect)));
 }
 
 void TCheckListBox::UpdateGrid()
 {
     // Each column is an equal share of the inner width, rounded down; a column is filled
     // from the top before the next one begins.
-    const QSize cell(viewport()->width() / columns_, itemHeight_);
+    const CheckListGrid grid(viewport()->width(), viewport()->height(), itemHeight_, columns_);
+    const QSize cell(grid.ColumnWidth(), itemHeight_);
     delegate_->SetItemSize(cell);
     setGridSize(cell);
 }
@@ -484,8 +487,7 @@ void TCheckListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QPalette::ColorGroup group =
         (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
 
-    QRect box(0, 0, CheckBoxSize, CheckBoxSize);
-    box.moveCenter(area.center());
+    const QRect box = ToQRect(CheckBoxRect(FromQRect(option.rect)));
     painter->fillRect(box, option.palette.brush(group, QPalette::Base));
     painter->setPen(option.palette.color(group, QPalette::Dark));
     painter->drawRect(box.adjusted(0, 0, -1, -1));

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "ErrorReport.h"
+#include "WindowRules.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -22,21 +23,16 @@ TmainFrm* mainFrm = nullptr;
 
 namespace {
 
-// The layout is designed at 96 pixels per inch; Qt's device-independent pixels are those
-// pixels, and Qt scales them, fonts included, to the screen.
-constexpr int ClientWidth = 669;
-constexpr int ClientHeight = 425;
-constexpr int BodyTop = 35;
-constexpr int BodyOverhang = 4; // the body reaches this far beyond the client's right edge
-constexpr int BodyMargin = 8;   // around Memo1 inside the body
-#ifdef _WIN32
-constexpr int GlassBandHeight = 36; // the frame extended into the client area's top
-#endif
+// The layout is designed at 96 pixels per inch (WindowRules.h); Qt's device-independent pixels
+// are those pixels, and Qt scales them, fonts included, to the screen.
+QRect ToQRect(const Rect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
 
-QFont DesignedFont(const char* family, int pixelHeight)
+QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+
+QFont DesignedFont(std::u16string_view family, int pixelHeight)
 {
     QFont font;
-    font.setFamilies({QString::fromLatin1(family)}); // fontconfig substitutes where missing
+    font.setFamilies({ToQString(family)}); // fontconfig substitutes where missing
     font.setPixelSize(pixelHeight);
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
@@ -70,21 +66,6 @@ void PinWhite(QWidget* widget, const QPalette::ColorRole (&roles)[N])
 std::u16string_view View(const QString& text)
 {
     return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
-
-QString JoinLines(const std::vector<std::u16string>& lines)
-{
-    qsizetype units = 0;
-    for (const std::u16string& line : lines)
-        units += qsizetype(line.size()) + 1;
-    QString text;
-    text.reserve(units);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += QChar(u'\n');
-        text.append(reinterpret_cast<const QChar*>(lines[i].data()), qsizetype(lines[i].size()));
-    }
-    return text;
 }
 
 // The text that Memo1 shows for the joined result lines. A text document takes some characters
@@ -144,27 +125,27 @@ private:
 
 TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Lexorin"));
-    setFont(DesignedFont("Segoe UI", 11));
+    setWindowTitle(ToQString(WindowCaption));
+    setFont(DesignedFont(WindowFontFamily, WindowFontHeight));
     resize(ClientWidth, ClientHeight);
 
     Edit1 = new TEdit(this);
-    Edit1->setGeometry(216, 8, 217, 21);
+    Edit1->setGeometry(ToQRect(Edit1Bounds));
     Edit1->setAlignment(Qt::AlignCenter);
     // A query has no length limit; Qt would otherwise cut a paste at 32767 characters.
     Edit1->setMaxLength(std::numeric_limits<int>::max());
     Edit1->setAccessibleName(QStringLiteral("Search"));
 
     bodyPn = new TPanel(this);
-    bodyPn->setGeometry(0, BodyTop, ClientWidth + BodyOverhang, ClientHeight - BodyTop);
+    bodyPn->setGeometry(ToQRect(BodyBounds(ClientWidth, ClientHeight)));
     // Only the body's own background and text: Memo1 inside it keeps the desktop's window
     // colour and window-text colour.
     constexpr QPalette::ColorRole BodyRoles[] = {QPalette::Window, QPalette::WindowText};
     PinWhite(bodyPn, BodyRoles);
 
     Memo1 = new QPlainTextEdit(bodyPn);
-    Memo1->setGeometry(8, 89, 657, 293);
-    Memo1->setFont(DesignedFont("Cambria", 16));
+    Memo1->setGeometry(ToQRect(Memo1Bounds));
+    Memo1->setFont(DesignedFont(MemoFontFamily, MemoFontHeight));
     Memo1->setReadOnly(true);
     // Read-only still lets the user move through the text and select it with the keyboard.
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -178,25 +159,24 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
     Memo1->setAccessibleName(QStringLiteral("Results"));
 
     pn = new TPanel(bodyPn);
-    pn->setGeometry(0, 0, ClientWidth + BodyOverhang, 81);
+    pn->setGeometry(ToQRect(PanelBounds(ClientWidth + BodyOverhang)));
     pn->hide();
 
     clbClasses = new TCheckListBox(pn);
-    clbClasses->setGeometry(8, 11, 465, 64);
+    clbClasses->setGeometry(ToQRect(clbClassesBounds));
     clbClasses->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     PinWhite(clbClasses, SurfaceRoles);
-    clbClasses->SetColumns(3);
-    clbClasses->SetItemHeight(13);
+    clbClasses->SetColumns(CheckListColumns);
+    clbClasses->SetItemHeight(CheckListItemHeight);
     clbClasses->setAccessibleName(QStringLiteral("Word classes"));
     for (std::u16string_view name : WordClassNames) {
-        auto* item = new QListWidgetItem(
-            QString::fromUtf16(name.data(), qsizetype(name.size())), clbClasses);
+        auto* item = new QListWidgetItem(ToQString(name), clbClasses);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked); // the layout stores no marks
     }
 
-    cbCaseSense = new TCheckBox(QStringLiteral("Case-Sensitivity"), pn);
-    cbCaseSense->setGeometry(488, 17, 161, 17);
+    cbCaseSense = new TCheckBox(ToQString(CaseSenseCaption), pn);
+    cbCaseSense->setGeometry(ToQRect(cbCaseSenseBounds));
     cbCaseSense->setChecked(true);
     PinWhite(cbCaseSense, SurfaceRoles);
 
@@ -234,14 +214,9 @@ void TmainFrm::Edit1Change(QObject*) { LookUp(Edit1->text()); }
 
 WordClassList TmainFrm::CheckedClasses() const
 {
-    WordClassList classes;
-    classes.reserve(std::size_t(clbClasses->count()));
-    for (int i = 0, n = clbClasses->count(); i < n; ++i) {
-        const QListWidgetItem* item = clbClasses->item(i);
-        const QString name = item->text();
-        classes.push_back({std::u16string(View(name)), item->checkState() == Qt::Checked});
-    }
-    return classes;
+    return GatherWordClasses(
+        clbClasses->count(), [this](int i) { return clbClasses->item(i)->text().toStdU16String(); },
+        [this](int i) { return clbClasses->item(i)->checkState() == Qt::Checked; });
 }
 
 void TmainFrm::LookUp(const QString& query)
@@ -250,7 +225,7 @@ void TmainFrm::LookUp(const QString& query)
     Memo1->clear();
     const std::vector<std::u16string> lines =
         lookUpLines_(View(query), cbCaseSense->isChecked(), CheckedClasses(), Dictionary);
-    Memo1->setPlainText(ShownText(JoinLines(lines)));
+    Memo1->setPlainText(ShownText(ToQString(JoinLines(lines, u"\n"))));
 }
 
 void TmainFrm::Button1Click(QObject*)
@@ -261,14 +236,14 @@ void TmainFrm::Button1Click(QObject*)
 void TmainFrm::WMSize()
 {
     // width() is the restored client width while the window is minimised, so the box stays.
-    Edit1->move((width() - Edit1->width()) / 2, Edit1->y());
+    Edit1->move(EditLeft(width(), Edit1->width()), Edit1->y());
 }
 
 void TmainFrm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The body is anchored on all four sides to the designed client area.
-    bodyPn->setGeometry(0, BodyTop, width() + BodyOverhang, height() - BodyTop);
+    bodyPn->setGeometry(ToQRect(BodyBounds(width(), height())));
     Guarded([this] { WMSize(); });
 }
 
@@ -282,24 +257,22 @@ void TmainFrm::changeEvent(QEvent* event)
 void TmainFrm::mousePressEvent(QMouseEvent* event)
 {
     // Only the window's own surface gets here: every control takes or stops its own clicks.
-    if (event->button() == Qt::LeftButton)
-        surfacePressed_ = true;
+    surfaceClick_.Press(event->button() == Qt::LeftButton);
     event->accept();
 }
 
 void TmainFrm::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click is no new click: the first one already counted.
+    surfaceClick_.DoubleClickPress();
     event->accept();
 }
 
 void TmainFrm::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton || !surfacePressed_)
-        return;
-    surfacePressed_ = false;
-    if (rect().contains(event->position().toPoint()))
+    if (surfaceClick_.Release(event->button() == Qt::LeftButton,
+                              rect().contains(event->position().toPoint())))
         Guarded([this] { Button1Click(this); });
 }
 

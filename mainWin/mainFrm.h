@@ -4,6 +4,7 @@
 
 #include "Dictionary.h"
 #include "LookUpCore.h"
+#include "WindowRules.h"
 
 #include <QWidget>
 
@@ -66,7 +67,7 @@ private:
 #endif
 
     // A left press that began on the surface; its release there is the click.
-    bool surfacePressed_ = false;
+    SurfaceClick surfaceClick_;
 
     using LookUpLinesFunction = std::function<std::vector<std::u16string>(
         std::u16string_view, bool, const WordClassList&, const DictionaryTable&)>;

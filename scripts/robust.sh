@@ -6,13 +6,16 @@
 #   3. the core and its tests built with ThreadSanitizer (preset tsan), tests run: the load that
 #      the program starts on a second thread at entry;
 #   4. each libFuzzer target run for LEXORIN_FUZZ_SECONDS (default 60) from the seed corpus;
-#   5. the Windows core, look-up tool and core tests cross-built with mingw-w64 (preset mingw)
-#      and the tests run under wine in a fresh prefix; when wine cannot start, compiled only.
+#   5. the Windows program (dicttest.exe on the Win32 API), the look-up tool and the tests
+#      cross-built with mingw-w64 (preset mingw); the core, window and end-to-end tests run under
+#      wine in a fresh prefix on an Xvfb display; when wine cannot start, compiled only;
+#   6. the portable Windows ZIP (cpack -G ZIP in the mingw tree) with an en.dat written by the
+#      host's lexorin-mkdat; its contents are checked.
 # Prints the time of each stage at the end. Fails when any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh build robust windows
+scripts/deps.sh build robust windows e2e dict
 
 declare -a report=()
 stage() { # stage NAME COMMAND...
@@ -61,27 +64,66 @@ windows_build() {
 
 # A fresh prefix each run; wine's first start creates it, which takes a while, so it is done
 # once here and not inside a test's time limit. A persistent wineserver saves a start per test.
+# The window tests need an X display: one Xvfb serves the whole stage.
 windows_tests() {
-  local status=0
+  local status=0 xvfb_pid="" display_file
   export WINEDEBUG=-all
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/lexorin-wine.XXXXXX") || return 1
   export WINEPREFIX
-  if command -v wine >/dev/null && wineserver -p && timeout 300 wine cmd /c exit >/dev/null 2>&1; then
-    ctest --preset mingw -j2 || status=1
+  display_file="$WINEPREFIX.display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s "$display_file" ]] && break
+    sleep 0.1
+  done
+  if [[ -s "$display_file" ]]; then
+    export DISPLAY=":$(tr -d '\n' <"$display_file")"
   else
-    echo "NOTE: wine cannot start here: the Windows core tests were compiled, not run."
+    echo "windows tests: Xvfb did not start"
+    status=1
+  fi
+  if ((status == 0)); then
+    if command -v wine >/dev/null && wineserver -p && timeout 300 wine cmd /c exit >/dev/null 2>&1; then
+      # With no window manager on the display, wine waits up to 2 s for every managed window it
+      # destroys to be withdrawn; windows it leaves unmanaged are gone at once.
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+      ctest --preset mingw -j2 || status=1
+    else
+      echo "NOTE: wine cannot start here: the Windows tests were compiled, not run."
+    fi
   fi
   wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$WINEPREFIX"
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$WINEPREFIX" "$display_file"
   return $status
+}
+
+# The ZIP holds both programs, en.dat and the licence texts. en.dat comes from the host build's
+# lexorin-mkdat (the "dict" packages); an en.dat already there is used as it is.
+windows_package() {
+  local en_dat=$PWD/build/default/dicttest/en.dat zip listing name
+  if [[ ! -s "$en_dat" ]]; then
+    cmake --preset default >/dev/null && cmake --build --preset default -j2 --target en_dat || return 1
+  fi
+  cmake --preset mingw -DLEXORIN_EN_DAT="$en_dat" >/dev/null &&
+    (cd build/mingw && cpack -G ZIP >/dev/null) || return 1
+  zip=build/mingw/Lexorin-1.0.0.0-win64.zip
+  listing=$(cmake -E tar tf "$zip") || return 1
+  for name in dicttest.exe lexorin-lookup.exe en.dat LICENSE.txt COPYRIGHT.txt; do
+    grep -qx "Lexorin-1.0.0.0-win64/$name" <<<"$listing" || { echo "$zip lacks $name"; return 1; }
+  done
+  echo "$zip: $(stat -c %s "$zip") bytes"
+  cmake -E tar tvf "$zip" | awk '/\.exe$/ { print "  " $NF ": " $5 " bytes" }'
 }
 
 stage "sanitizers (asan build + tests)" sanitizers
 stage "scalar paths (LEXORIN_SIMD=OFF)" scalar_paths
 stage "threads (tsan build + tests)" threads
 stage "fuzzing (${LEXORIN_FUZZ_SECONDS:-60}s per target)" fuzz/run.sh "${LEXORIN_FUZZ_SECONDS:-60}"
-stage "windows core (mingw build)" windows_build
-stage "windows core tests (wine)" windows_tests
+stage "windows (mingw build)" windows_build
+stage "windows tests (wine, Xvfb)" windows_tests
+stage "windows zip (cpack)" windows_package
 
 echo "==== robust.sh stages"
 printf '%s\n' "${report[@]}"

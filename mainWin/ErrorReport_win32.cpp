@@ -1,0 +1,58 @@
+// ReportException on Windows: the system's own message box.
+#include "ErrorReport.h"
+#include "ErrorReport_win32.h"
+
+#include "ErrorBoxText.h"
+#include "Exceptions.h"
+#include "mainFrm_win32.h"
+
+#include <windows.h>
+
+namespace lexorin {
+
+namespace {
+
+std::wstring& Caption()
+{
+    static std::wstring caption;
+    return caption;
+}
+
+bool IsSilent(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The box's owner, which it disables while it is open and activates again when dismissed: the
+// active window, else the main window once it is on screen; at start-up there is none.
+HWND BoxOwner()
+{
+    if (HWND active = GetActiveWindow())
+        return active;
+    if (mainFrm && mainFrm->Handle && IsWindowVisible(mainFrm->Handle))
+        return mainFrm->Handle;
+    return nullptr;
+}
+
+} // namespace
+
+void SetErrorBoxCaption(std::wstring caption) { Caption() = std::move(caption); }
+
+const std::wstring& ErrorBoxCaption() { return Caption(); }
+
+void ReportException(const std::exception_ptr& error)
+{
+    if (!error || IsSilent(error))
+        return;
+    const std::u16string text = ErrorBoxText(error);
+    const std::wstring wide(text.begin(), text.end());
+    MessageBoxW(BoxOwner(), wide.c_str(), Caption().c_str(), MB_ICONERROR | MB_OK);
+}
+
+} // namespace lexorin

@@ -1,0 +1,151 @@
+// The window rules that the Qt window and the Win32 window share, free of any toolkit: the
+// designed layout, the centring of the search box, the body's alignment, the check list's grid
+// and click areas, which clicks on the window's surface toggle the options panel, and the
+// look-up's inputs and output. Sizes are in pixels at 96 pixels per inch unless a function takes
+// the screen's resolution; each front end maps the results onto its own controls.
+#pragma once
+
+#include "LookUpCore.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexorin {
+
+struct Point {
+    int X = 0;
+    int Y = 0;
+};
+
+struct Rect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+
+    // Left and top edges inside, right and bottom edges outside.
+    constexpr bool Contains(Point p) const noexcept
+    {
+        return p.X >= Left && p.X < Left + Width && p.Y >= Top && p.Y < Top + Height;
+    }
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+// ---- The designed layout ----
+
+inline constexpr int DesignedDpi = 96;
+inline constexpr std::u16string_view WindowCaption = u"Lexorin";
+inline constexpr std::u16string_view CaseSenseCaption = u"Case-Sensitivity";
+inline constexpr std::u16string_view WindowFontFamily = u"Segoe UI";
+inline constexpr int WindowFontHeight = 11; // character height in pixels (stored as -11)
+inline constexpr std::u16string_view MemoFontFamily = u"Cambria";
+inline constexpr int MemoFontHeight = 16;
+
+inline constexpr int ClientWidth = 669;
+inline constexpr int ClientHeight = 425;
+inline constexpr Rect Edit1Bounds{216, 8, 217, 21};
+inline constexpr int BodyTop = 35;
+inline constexpr int BodyOverhang = 4; // the body reaches this far beyond the client's right edge
+inline constexpr int BodyMargin = 8;   // around Memo1 inside the body
+inline constexpr int PanelHeight = 81; // the options panel, aligned to the body's top
+inline constexpr Rect Memo1Bounds{8, 89, 657, 293}; // as stored, with the options panel shown
+inline constexpr Rect clbClassesBounds{8, 11, 465, 64};
+inline constexpr Rect cbCaseSenseBounds{488, 17, 161, 17};
+inline constexpr int CheckListColumns = 3;
+inline constexpr int CheckListItemHeight = 13;
+inline constexpr int CheckAreaWidth = 15; // the part of an item that a press toggles
+inline constexpr int CheckBoxSize = 11;   // the flat box drawn inside that part
+inline constexpr int GlassBandHeight = 36;
+
+// ---- Scaling ----
+
+// A designed length at the given resolution, rounded to the nearest pixel (halves away from 0).
+int ScaleToDpi(int designed, int dpi) noexcept;
+Rect ScaleToDpi(const Rect& designed, int dpi) noexcept;
+
+// ---- Placement ----
+
+// The left edge of the search box: (client width - box width) div 2, truncating toward zero.
+int EditLeft(int clientWidth, int editWidth) noexcept;
+
+// The body, anchored on all four sides: from the band's foot to the client's bottom, reaching
+// past the client's right edge.
+Rect BodyBounds(int clientWidth, int clientHeight, int dpi = DesignedDpi) noexcept;
+
+// The options panel inside the body: its top, full width.
+Rect PanelBounds(int bodyWidth, int dpi = DesignedDpi) noexcept;
+
+// Memo1 inside the body: the body's free area (below the panel while it is shown) less the
+// margin on every side.
+Rect MemoBounds(int bodyWidth, int bodyHeight, bool panelShown, int dpi = DesignedDpi) noexcept;
+
+// ---- The check list ----
+
+// Where the items of a check list go: columns of equal width (the inner width divided by the
+// number of columns, rounded down), each filled from the top before the next begins.
+class CheckListGrid {
+public:
+    CheckListGrid(int innerWidth, int innerHeight, int itemHeight, int columns = CheckListColumns) noexcept;
+
+    int ColumnWidth() const noexcept { return columnWidth_; }
+    // The rows that fit the inner height, at least one.
+    int Rows() const noexcept { return rows_; }
+    // The cell of item `index` within the list's inner area.
+    Rect ItemRect(int index) const noexcept;
+    // The item whose cell holds the point, or -1 for none (past the last item or outside).
+    int ItemAt(Point p, int itemCount) const noexcept;
+
+private:
+    int columnWidth_;
+    int itemHeight_;
+    int rows_;
+    int columns_;
+};
+
+// The part of an item's cell that a press toggles: the check box at its left edge.
+Rect CheckArea(const Rect& itemRect, int dpi = DesignedDpi) noexcept;
+// The flat box drawn in the middle of that part.
+Rect CheckBoxRect(const Rect& itemRect, int dpi = DesignedDpi) noexcept;
+
+// ---- Clicks on the window's own surface ----
+
+// The surface is the strip above the body outside the search box; the body and the controls
+// take their own clicks.
+bool OnWindowSurface(Point p, const Rect& edit1, int clientWidth, int dpi = DesignedDpi) noexcept;
+
+// Which presses and releases of a mouse button on the surface make a click that toggles the
+// options panel: a left press on the surface, then its release inside the client area. The
+// second press of a double click starts no new click, so a double click toggles once.
+class SurfaceClick {
+public:
+    void Press(bool leftButton) noexcept;
+    void DoubleClickPress() noexcept;
+    // True when this release completes a click.
+    bool Release(bool leftButton, bool insideClient) noexcept;
+    // The press is lost, e.g. to another window taking the mouse.
+    void Cancel() noexcept { pressed_ = false; }
+
+private:
+    bool pressed_ = false;
+};
+
+// ---- The look-up's inputs and output ----
+
+// The word-class list from the check list's items, in list order: nameOf(i) and checkedOf(i)
+// for i in [0, count).
+template <typename NameOf, typename CheckedOf>
+WordClassList GatherWordClasses(int count, NameOf nameOf, CheckedOf checkedOf)
+{
+    WordClassList classes;
+    classes.reserve(count > 0 ? std::size_t(count) : 0);
+    for (int i = 0; i < count; ++i)
+        classes.push_back({std::u16string(nameOf(i)), bool(checkedOf(i))});
+    return classes;
+}
+
+// The result lines as one text, the separator between lines and none after the last.
+std::u16string JoinLines(const std::vector<std::u16string>& lines, std::u16string_view separator);
+
+} // namespace lexorin

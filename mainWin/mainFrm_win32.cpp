@@ -1,0 +1,419 @@
+#include "mainFrm_win32.h"
+
+#include "Controls_win32.h"
+#include "ErrorReport.h"
+
+#include <algorithm>
+
+#include <commctrl.h>
+#include <dwmapi.h>
+#include <windowsx.h>
+
+namespace lexorin {
+
+TmainFrm* mainFrm = nullptr;
+
+namespace {
+
+enum ControlId : int { Edit1Id = 100, bodyPnId, Memo1Id, pnId, clbClassesId, cbCaseSenseId };
+
+constexpr UINT DpiChangedMessage = 0x02E0;            // WM_DPICHANGED
+constexpr UINT CompositionChangedMessage = 0x031E;    // WM_DWMCOMPOSITIONCHANGED
+constexpr UINT NcRenderingChangedMessage = 0x031F;    // WM_DWMNCRENDERINGCHANGED
+
+const wchar_t* Wide(std::u16string_view text) { return reinterpret_cast<const wchar_t*>(text.data()); }
+
+void Place(HWND control, const Rect& r)
+{
+    SetWindowPos(control, nullptr, r.Left, r.Top, r.Width, r.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Rect BoundsInParent(HWND control)
+{
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+HFONT DesignedFont(std::u16string_view family, int pixelHeight, int dpi)
+{
+    return CreateFontW(-ScaleToDpi(pixelHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, std::wstring(family.begin(), family.end()).c_str());
+}
+
+// Memo1 takes no Tab: it moves the focus on, and entering it by Tab keeps its selection.
+LRESULT CALLBACK MemoSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (msg == WM_GETDLGCODE)
+        return DefSubclassProc(hwnd, msg, wParam, lParam) &
+               ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_HASSETSEL);
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// Suspends the redrawing of a control for its lifetime; on every way out the control repaints
+// once.
+class RedrawSuspended {
+public:
+    explicit RedrawSuspended(HWND control) : control_(control) { SendMessageW(control_, WM_SETREDRAW, FALSE, 0); }
+    ~RedrawSuspended()
+    {
+        SendMessageW(control_, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(control_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    }
+    RedrawSuspended(const RedrawSuspended&) = delete;
+    RedrawSuspended& operator=(const RedrawSuspended&) = delete;
+
+private:
+    HWND control_;
+};
+
+void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure)
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, L"MAINICON");
+    wc.hIconSm = HICON(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                  GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = nullptr; // WM_ERASEBKGND paints the button face and the glass band
+    wc.lpszClassName = TmainFrm::ClassName;
+    RegisterClassExW(&wc);
+}
+
+} // namespace
+
+std::u16string WindowText(HWND window)
+{
+    std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(window, text.data(), int(text.size()))));
+    return {text.begin(), text.end()};
+}
+
+int WindowDpi(HWND window)
+{
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow) {
+        if (const UINT dpi = getDpiForWindow(window))
+            return int(dpi);
+    }
+    const HDC dc = GetDC(window);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(window, dc);
+    return dpi > 0 ? dpi : DesignedDpi;
+}
+
+TmainFrm::TmainFrm()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    RegisterWindowClass(instance, &TmainFrm::Procedure);
+    RegisterControlClasses(instance);
+
+    constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    Handle = CreateWindowExW(WS_EX_CONTROLPARENT, ClassName, Wide(WindowCaption), style,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                             nullptr, instance, nullptr);
+    if (!Handle)
+        throw std::runtime_error("The main window cannot be created");
+    SetWindowLongPtrW(Handle, GWLP_USERDATA, LONG_PTR(this));
+    dpi_ = WindowDpi(Handle);
+
+    // The system chose the position; the size is the designed client area plus the frame.
+    RECT frame{0, 0, ScaleToDpi(ClientWidth, dpi_), ScaleToDpi(ClientHeight, dpi_)};
+    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
+    SetWindowPos(Handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    CreateFonts();
+    CreateControls();
+    AlignBody();
+    WMSize();
+    ExtendGlassFrame();
+}
+
+TmainFrm::~TmainFrm()
+{
+    if (Handle && IsWindow(Handle)) {
+        SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
+        DestroyWindow(Handle);
+    }
+    DeleteObject(windowFont_);
+    DeleteObject(memoFont_);
+    if (mainFrm == this)
+        mainFrm = nullptr;
+}
+
+void TmainFrm::CreateFonts()
+{
+    const HFONT oldWindow = windowFont_;
+    const HFONT oldMemo = memoFont_;
+    windowFont_ = DesignedFont(WindowFontFamily, WindowFontHeight, dpi_);
+    memoFont_ = DesignedFont(MemoFontFamily, MemoFontHeight, dpi_);
+    for (HWND control : {Edit1, clbClasses, cbCaseSense})
+        if (control)
+            SendMessageW(control, WM_SETFONT, WPARAM(windowFont_), TRUE);
+    if (Memo1)
+        SendMessageW(Memo1, WM_SETFONT, WPARAM(memoFont_), TRUE);
+    DeleteObject(oldWindow);
+    DeleteObject(oldMemo);
+}
+
+void TmainFrm::CreateControls()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    // Children are created in tab order: Tab visits Edit1, Memo1, then clbClasses and
+    // cbCaseSense while the options panel is shown.
+    Edit1 = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL, 0, 0, 0,
+                            0, Handle, HMENU(INT_PTR(Edit1Id)), instance, nullptr);
+    SendMessageW(Edit1, EM_SETLIMITTEXT, 0, 0); // no length limit
+
+    bodyPn = CreatePanel(Handle, bodyPnId, PanelBackground::White, WS_VISIBLE);
+
+    // Word wrap and no scroll bars; the text scrolls as the caret moves past the visible lines.
+    Memo1 = CreateWindowExW(0, WC_EDITW, L"",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
+                                ES_READONLY,
+                            0, 0, 0, 0, bodyPn, HMENU(INT_PTR(Memo1Id)), instance, nullptr);
+    SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(Memo1, MemoSubclass, 1, 0);
+
+    pn = CreatePanel(bodyPn, pnId, PanelBackground::ParentOrButtonFace, 0); // hidden at start
+
+    std::vector<std::wstring> names;
+    for (std::u16string_view name : WordClassNames)
+        names.emplace_back(name.begin(), name.end());
+    clbClasses = TCheckListBox::Create(pn, clbClassesId, names, CheckListColumns,
+                                       ScaleToDpi(CheckListItemHeight, dpi_));
+
+    cbCaseSense = CreateWindowExW(0, WC_BUTTONW, Wide(CaseSenseCaption),
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0,
+                                  pn, HMENU(INT_PTR(cbCaseSenseId)), instance, nullptr);
+    SendMessageW(cbCaseSense, BM_SETCHECK, BST_CHECKED, 0); // sends no click
+
+    for (HWND control : {Edit1, clbClasses, cbCaseSense})
+        SendMessageW(control, WM_SETFONT, WPARAM(windowFont_), FALSE);
+    SendMessageW(Memo1, WM_SETFONT, WPARAM(memoFont_), FALSE);
+    PlaceFixedControls();
+}
+
+void TmainFrm::PlaceFixedControls()
+{
+    const Rect edit = ScaleToDpi(Edit1Bounds, dpi_);
+    SetWindowPos(Edit1, nullptr, BoundsInParent(Edit1).Left, edit.Top, edit.Width, edit.Height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    Place(clbClasses, ScaleToDpi(clbClassesBounds, dpi_));
+    Place(cbCaseSense, ScaleToDpi(cbCaseSenseBounds, dpi_));
+    Classes().SetItemHeight(ScaleToDpi(CheckListItemHeight, dpi_));
+    Classes().SetDpi(dpi_);
+}
+
+TCheckListBox& TmainFrm::Classes() const { return *TCheckListBox::From(clbClasses); }
+
+void TmainFrm::AlignBody()
+{
+    RECT client;
+    GetClientRect(Handle, &client);
+    const Rect body = BodyBounds(client.right, client.bottom, dpi_);
+    Place(bodyPn, body);
+    const bool panelShown = GetWindowLongPtrW(pn, GWL_STYLE) & WS_VISIBLE;
+    Place(pn, PanelBounds(body.Width, dpi_));
+    Place(Memo1, MemoBounds(body.Width, body.Height, panelShown, dpi_));
+}
+
+void TmainFrm::FormCreate(HWND)
+{
+    TCheckListBox& classes = Classes();
+    for (int i = 0, n = classes.Count(); i < n; ++i)
+        classes.SetChecked(i, true);
+    LoadDictionary();
+}
+
+void TmainFrm::Edit1Change(HWND) { LookUp(WindowText(Edit1)); }
+
+void TmainFrm::LookUp(std::u16string_view query)
+{
+    RedrawSuspended suspended(Memo1);
+    SetWindowTextW(Memo1, L"");
+    const TCheckListBox& classes = Classes();
+    const WordClassList list = GatherWordClasses(
+        classes.Count(), [&](int i) { return std::u16string(classes.Item(i).begin(), classes.Item(i).end()); },
+        [&](int i) { return classes.Checked(i); });
+    const bool caseSensitive = SendMessageW(cbCaseSense, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const std::vector<std::u16string> lines = lookUpLines_(query, caseSensitive, list, Dictionary);
+    std::u16string text = JoinLines(lines, u"\r\n"); // the edit control's line break
+    // An edit control's text ends at its first U+0000; one inside a definition would hide every
+    // line after it, so it is shown as the replacement character instead.
+    std::replace(text.begin(), text.end(), u'\0', u'\uFFFD');
+    SetWindowTextW(Memo1, Wide(text));
+}
+
+void TmainFrm::Button1Click(HWND)
+{
+    ShowWindow(pn, (GetWindowLongPtrW(pn, GWL_STYLE) & WS_VISIBLE) ? SW_HIDE : SW_SHOW);
+    AlignBody(); // the body re-aligns Memo1 at once
+}
+
+void TmainFrm::WMSize()
+{
+    // While minimised the client area is empty; the box stays where the restored width put it.
+    if (IsIconic(Handle))
+        return;
+    RECT client;
+    GetClientRect(Handle, &client);
+    const Rect edit = BoundsInParent(Edit1);
+    SetWindowPos(Edit1, nullptr, EditLeft(client.right, edit.Width), edit.Top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TmainFrm::ExtendGlassFrame()
+{
+    BOOL composition = FALSE;
+    glass_ = SUCCEEDED(DwmIsCompositionEnabled(&composition)) && composition;
+    MARGINS margins{0, 0, glass_ ? ScaleToDpi(GlassBandHeight, dpi_) : 0, 0};
+    if (FAILED(DwmExtendFrameIntoClientArea(Handle, &margins)) && glass_) {
+        glass_ = false;
+        MARGINS none{0, 0, 0, 0};
+        DwmExtendFrameIntoClientArea(Handle, &none);
+    }
+    InvalidateRect(Handle, nullptr, TRUE);
+}
+
+void TmainFrm::PaintBackground(HDC dc)
+{
+    RECT client;
+    GetClientRect(Handle, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    if (glass_) {
+        // Black with no alpha is where the compositor shows the extended frame.
+        RECT band{0, 0, client.right, ScaleToDpi(GlassBandHeight, dpi_)};
+        FillRect(dc, &band, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    }
+}
+
+void TmainFrm::DpiChanged(int dpi, const RECT& suggested)
+{
+    dpi_ = dpi;
+    CreateFonts();
+    PlaceFixedControls();
+    SetWindowPos(Handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ExtendGlassFrame();
+}
+
+LRESULT TmainFrm::ControlColour(HWND control, HDC dc)
+{
+    if (control == Memo1) { // read-only edits ask as static controls
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return LRESULT(GetSysColorBrush(COLOR_WINDOW));
+    }
+    if (control == cbCaseSense) {
+        SetBkColor(dc, RGB(255, 255, 255));
+        return LRESULT(GetStockObject(WHITE_BRUSH));
+    }
+    return DefWindowProcW(Handle, WM_CTLCOLORSTATIC, WPARAM(dc), LPARAM(control));
+}
+
+LRESULT CALLBACK TmainFrm::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto* window = reinterpret_cast<TmainFrm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!window)
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    // The guard of the window's message handling: an exception is reported and the message
+    // counts as handled.
+    std::exception_ptr error;
+    try {
+        return window->HandleMessage(msg, wParam, lParam);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    ReportException(error);
+    return 0;
+}
+
+LRESULT TmainFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_ERASEBKGND:
+        PaintBackground(HDC(wParam));
+        return 1;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED)
+            AlignBody();
+        WMSize();
+        return 0;
+    case WM_COMMAND: {
+        const HWND control = HWND(lParam);
+        const WORD code = HIWORD(wParam);
+        if ((control == Edit1 && code == EN_CHANGE) || (control == clbClasses && code == CheckListToggled) ||
+            (control == cbCaseSense && code == BN_CLICKED))
+            Edit1Change(control);
+        return 0; // Enter and Escape (IDOK, IDCANCEL from the dialog manager) do nothing
+    }
+    case WM_CTLCOLORSTATIC:
+        return ControlColour(HWND(lParam), HDC(wParam));
+    case WM_LBUTTONDOWN: {
+        const Point at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT client;
+        GetClientRect(Handle, &client);
+        if (OnWindowSurface(at, BoundsInParent(Edit1), client.right, dpi_)) {
+            surfaceClick_.Press(true);
+            SetCapture(Handle);
+        }
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+        surfaceClick_.DoubleClickPress();
+        SetCapture(Handle);
+        return 0;
+    case WM_LBUTTONUP: {
+        RECT client;
+        GetClientRect(Handle, &client);
+        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const bool click = surfaceClick_.Release(true, PtInRect(&client, at));
+        if (GetCapture() == Handle)
+            ReleaseCapture();
+        if (click)
+            Button1Click(Handle);
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        surfaceClick_.Cancel();
+        return 0;
+    case WM_ACTIVATE:
+        // Like a dialog: the control that had the focus gets it back, the search box at first.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            focused_ = GetFocus();
+        } else if (!HIWORD(wParam)) {
+            SetFocus(focused_ && IsChild(Handle, focused_) ? focused_ : Edit1);
+            return 0;
+        }
+        break;
+    case DpiChangedMessage:
+        DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case CompositionChangedMessage:
+    case NcRenderingChangedMessage:
+        ExtendGlassFrame();
+        return 0;
+    case WM_DESTROY:
+        if (mainFrm == this) // closing the main window ends the message loop
+            PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(Handle, msg, wParam, lParam);
+}
+
+} // namespace lexorin

@@ -1,0 +1,95 @@
+// The main window on the Win32 API: the search box, the results area and the options panel
+// with the word-class filter and the case-sensitivity switch. Layout and behaviour come from
+// the shared window rules; this class maps them onto Windows' own controls.
+#pragma once
+
+#include "Dictionary.h"
+#include "LookUpCore.h"
+#include "WindowRules.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexorin {
+
+class TCheckListBox;
+
+class TmainFrm {
+public:
+    // Builds the window and its controls with their designed properties, hidden. FormCreate is
+    // not run here: the creator runs it once the window exists (see TApplication::CreateForm).
+    TmainFrm();
+    ~TmainFrm();
+    TmainFrm(const TmainFrm&) = delete;
+    TmainFrm& operator=(const TmainFrm&) = delete;
+
+    HWND Handle = nullptr;
+    // The controls, in the order the window declares them.
+    HWND Edit1 = nullptr;
+    HWND bodyPn = nullptr;
+    HWND Memo1 = nullptr;
+    HWND pn = nullptr;
+    HWND clbClasses = nullptr;
+    HWND cbCaseSense = nullptr;
+
+    // Checks every word class, then loads the dictionary; a load failure passes out.
+    void FormCreate(HWND Sender);
+    // Replaces the lines of Memo1 with the result lines for the query under the current options.
+    void LookUp(std::u16string_view query);
+    // The three search events: the search text, a class mark or the switch changed by the user.
+    void Edit1Change(HWND Sender);
+    // A click on the window's own surface: shows or hides the options panel.
+    void Button1Click(HWND Sender);
+    // After every change of the client size: centres the search box.
+    void WMSize();
+
+    // The check list behind clbClasses.
+    TCheckListBox& Classes() const;
+    // The resolution the window is laid out for.
+    int Dpi() const { return dpi_; }
+    // Whether the frame is extended into the client area as glass.
+    bool Glass() const { return glass_; }
+
+    // The window class's name, for finding the window from outside.
+    static constexpr wchar_t ClassName[] = L"TmainFrm";
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    void CreateFonts();
+    void PlaceFixedControls();
+    void AlignBody();
+    void ExtendGlassFrame();
+    void PaintBackground(HDC dc);
+    void DpiChanged(int dpi, const RECT& suggested);
+    LRESULT ControlColour(HWND control, HDC dc);
+
+    int dpi_ = DesignedDpi;
+    bool glass_ = false;
+    HFONT windowFont_ = nullptr;
+    HFONT memoFont_ = nullptr;
+    HWND focused_ = nullptr; // the control that had the focus when the window was deactivated
+    SurfaceClick surfaceClick_;
+
+    using LookUpLinesFunction = std::function<std::vector<std::u16string>(
+        std::u16string_view, bool, const WordClassList&, const DictionaryTable&)>;
+    // What LookUp runs. Only the window tests replace it, to count look-ups or make one fail.
+    LookUpLinesFunction lookUpLines_ = &LookUpLines;
+    friend class TmainFrmProbe;
+};
+
+// The one main window, set by its creator before FormCreate runs.
+extern TmainFrm* mainFrm;
+
+// The text of a window, e.g. Edit1 or Memo1, as UTF-16.
+std::u16string WindowText(HWND window);
+
+// The resolution of a window's monitor, from GetDpiForWindow where the system has it.
+int WindowDpi(HWND window);
+
+} // namespace lexorin

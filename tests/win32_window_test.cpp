@@ -1,0 +1,474 @@
+// The Win32 main window in-process: real messages to the real controls (characters to Edit1,
+// presses of the left button wherever a point lands, resizing) and Memo1 read back as text.
+// Needs a display; under wine, an X server such as Xvfb.
+#include "Controls_win32.h"
+#include "Dictionary.h"
+#include "ErrorReport_win32.h"
+#include "Exceptions.h"
+#include "TempDir.h"
+#include "mainFrm_win32.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <dwmapi.h>
+
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexorin {
+
+// Reaches the window's look-up seam.
+class TmainFrmProbe {
+public:
+    static void Wrap(TmainFrm& window, int& count, bool& fail, const std::exception_ptr& failure)
+    {
+        window.lookUpLines_ = [&count, &fail, failure](std::u16string_view query, bool caseSensitive,
+                                                       const WordClassList& classes,
+                                                       const DictionaryTable& table) {
+            ++count;
+            if (fail)
+                std::rethrow_exception(failure);
+            return LookUpLines(query, caseSensitive, classes, table);
+        };
+    }
+};
+
+namespace {
+
+constexpr char SampleBytes[] = "cat\tNoun\ta small feline\n"
+                               "cat\tVerb\tto hoist an anchor\n"
+                               "Cat\tNoun\ta tractor\n"
+                               "CAT\tInitialism\tcomputed axial tomography\n"
+                               "dog\tNoun\ta canine\n"
+                               "nul\tNoun\ta\0b\n"
+                               "nul\tVerb\tafter it\n";
+// With the U+0000 inside.
+constexpr std::string_view SampleData{SampleBytes, sizeof SampleBytes - 1};
+
+Rect ClientBounds(HWND control, HWND relativeTo)
+{
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, relativeTo, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+std::vector<std::u16string> Lines(HWND memo)
+{
+    const std::u16string text = WindowText(memo);
+    std::vector<std::u16string> lines;
+    if (text.empty())
+        return lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(u"\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::u16string::npos)
+            return lines;
+        start = end + 2;
+    }
+}
+
+int ClassIndex(std::u16string_view name)
+{
+    for (int i = 0; i < int(WordClassNames.size()); ++i)
+        if (WordClassNames[std::size_t(i)] == name)
+            return i;
+    return -1;
+}
+
+// Watches for error boxes while a message is handled: each box's text is recorded and OK
+// pressed, from a timer that the box's own modal loop runs.
+class BoxWatcher {
+public:
+    BoxWatcher() { timer_ = SetTimer(nullptr, 0, 30, &BoxWatcher::Tick); }
+    ~BoxWatcher() { KillTimer(nullptr, timer_); }
+    static std::vector<std::wstring>& Texts()
+    {
+        static std::vector<std::wstring> texts;
+        return texts;
+    }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        const HWND box = FindWindowW(L"#32770", L"Lexorin");
+        if (!box)
+            return;
+        wchar_t text[256] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 256); // the text of a message box
+        Texts().push_back(text);
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+    UINT_PTR timer_;
+};
+
+class Win32WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetErrorBoxCaption(L"Lexorin");
+        window_ = std::make_unique<TmainFrm>();
+        TmainFrmProbe::Wrap(*window_, lookUps_, fail_, failure_);
+        for (int i = 0; i < window_->Classes().Count(); ++i)
+            window_->Classes().SetChecked(i, true);
+        LoadDictionaryFile(dir_.Write("en.dat", SampleData), Dictionary);
+        ShowWindow(window_->Handle, SW_SHOWNORMAL);
+        SetForegroundWindow(window_->Handle);
+        SetFocus(window_->Edit1);
+        BoxWatcher::Texts().clear();
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        Dictionary.Release();
+    }
+
+    void Type(std::u16string_view text)
+    {
+        for (char16_t c : text)
+            SendMessageW(window_->Edit1, WM_CHAR, WPARAM(c), 1);
+    }
+
+    // A press and release of the left button at a point of the client area, delivered to
+    // whichever visible window lies there, as the mouse would.
+    void ClickAt(Point at, bool doubleClick = false)
+    {
+        HWND target = window_->Handle;
+        POINT p{at.X, at.Y};
+        for (;;) {
+            const HWND child = ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+            if (!child || child == target)
+                break;
+            MapWindowPoints(target, child, &p, 1);
+            target = child;
+        }
+        const LPARAM where = MAKELPARAM(p.x, p.y);
+        SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, where);
+        SendMessageW(target, WM_LBUTTONUP, 0, where);
+        if (doubleClick) {
+            SendMessageW(target, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+            SendMessageW(target, WM_LBUTTONUP, 0, where);
+        }
+    }
+
+    // A point of an item of the check list, in the window's client coordinates: four rows of
+    // 13 pixels in columns of 153.
+    Point ClassPoint(std::u16string_view name, int x, int y)
+    {
+        const int i = ClassIndex(name);
+        POINT origin{0, 0}; // the list's inner area, inside its sunken border
+        MapWindowPoints(window_->clbClasses, window_->Handle, &origin, 1);
+        return {origin.x + (i / 4) * 153 + x, origin.y + (i % 4) * 13 + y};
+    }
+
+    void SetClientSize(int width, int height)
+    {
+        RECT frame{0, 0, width, height};
+        AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrW(window_->Handle, GWL_STYLE)), FALSE,
+                           DWORD(GetWindowLongPtrW(window_->Handle, GWL_EXSTYLE)));
+        SetWindowPos(window_->Handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    }
+
+    bool PanelShown() const { return GetWindowLongPtrW(window_->pn, GWL_STYLE) & WS_VISIBLE; }
+
+    lexorin::testing::TempDir dir_;
+    std::unique_ptr<TmainFrm> window_;
+    int lookUps_ = 0;
+    bool fail_ = false;
+    std::exception_ptr failure_;
+};
+
+TEST_F(Win32WindowTest, InitialState)
+{
+    RECT client;
+    GetClientRect(window_->Handle, &client);
+    EXPECT_EQ(client.right, 669);
+    EXPECT_EQ(client.bottom, 425);
+    EXPECT_EQ(WindowText(window_->Handle), u"Lexorin");
+    EXPECT_EQ(WindowText(window_->Edit1), u"");
+    EXPECT_EQ(WindowText(window_->Memo1), u"");
+    EXPECT_EQ(WindowText(window_->cbCaseSense), u"Case-Sensitivity");
+    EXPECT_EQ(SendMessageW(window_->cbCaseSense, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle), (Rect{226, 8, 217, 21}));
+    EXPECT_EQ(GetFocus(), window_->Edit1);
+    EXPECT_EQ(lookUps_, 0);
+    // The band is glass exactly while the desktop composes; wine 8 reports no composition, so
+    // there the glass path is not exercised and the band is plain button face.
+    BOOL composition = FALSE;
+    EXPECT_EQ(window_->Glass(), SUCCEEDED(DwmIsCompositionEnabled(&composition)) && composition);
+    const LONG_PTR memoStyle = GetWindowLongPtrW(window_->Memo1, GWL_STYLE);
+    EXPECT_TRUE(memoStyle & ES_READONLY);
+    EXPECT_FALSE(memoStyle & (WS_VSCROLL | WS_HSCROLL));
+}
+
+TEST_F(Win32WindowTest, FormCreateChecksEveryClassBeforeTheLoadFails)
+{
+    // The test program has no en.dat beside it.
+    TmainFrm window;
+    try {
+        window.FormCreate(window.Handle);
+        FAIL() << "no exception";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, 2);
+    }
+    for (int i = 0; i < window.Classes().Count(); ++i)
+        EXPECT_TRUE(window.Classes().Checked(i)) << i;
+    EXPECT_EQ(WindowText(window.Memo1), u"");
+}
+
+struct TypingCase {
+    const char* name;
+    std::u16string typed;
+    bool caseSensitive;
+    std::vector<std::u16string> lines;
+};
+class Win32TypingTest : public Win32WindowTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(Win32TypingTest, EachCharacterLooksUpOnce)
+{
+    const TypingCase& c = GetParam();
+    if (!c.caseSensitive) {
+        ClickAt({20, 10}); // shows the panel
+        SendMessageW(window_->cbCaseSense, BM_CLICK, 0, 0);
+        lookUps_ = 0;
+    }
+    Type(c.typed);
+    EXPECT_EQ(lookUps_, int(c.typed.size()));
+    EXPECT_EQ(WindowText(window_->Edit1), c.typed);
+    EXPECT_EQ(Lines(window_->Memo1), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, Win32TypingTest,
+    ::testing::Values(
+        TypingCase{"Cat", u"cat", true, {u"Noun: a small feline", u"Verb: to hoist an anchor"}},
+        TypingCase{"CatFolded", u"cat", false,
+                   {u"Noun: a small feline", u"Verb: to hoist an anchor", u"Noun: a tractor",
+                    u"Initialism: computed axial tomography"}},
+        TypingCase{"PrefixOnly", u"ca", true, {}},
+        TypingCase{"NoMatch", u"dogs", true, {}},
+        // An edit control's text would end at the U+0000 and lose the Verb line.
+        TypingCase{"NulInADefinition", u"nul", true, {u"Noun: a\uFFFDb", u"Verb: after it"}}),
+    [](const ::testing::TestParamInfo<TypingCase>& row) { return std::string(row.param.name); });
+
+TEST_F(Win32WindowTest, BackspaceLooksUpAgain)
+{
+    Type(u"cats");
+    SendMessageW(window_->Edit1, WM_CHAR, VK_BACK, 1);
+    EXPECT_EQ(lookUps_, 5);
+    EXPECT_EQ(Lines(window_->Memo1).size(), 2u);
+}
+
+struct LayoutCase {
+    const char* name;
+    int width, height;
+    bool panelShown;
+    Rect body, memo;
+    int editLeft;
+};
+class Win32LayoutTest : public Win32WindowTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(Win32LayoutTest, BodyMemoAndSearchBox)
+{
+    const LayoutCase& c = GetParam();
+    SetClientSize(c.width, c.height);
+    if (c.panelShown)
+        ClickAt({10, 10});
+    EXPECT_EQ(PanelShown(), c.panelShown);
+    EXPECT_EQ(ClientBounds(window_->bodyPn, window_->Handle), c.body);
+    EXPECT_EQ(ClientBounds(window_->Memo1, window_->bodyPn), c.memo);
+    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle), (Rect{c.editLeft, 8, 217, 21}));
+    if (c.panelShown) {
+        EXPECT_EQ(ClientBounds(window_->pn, window_->bodyPn), (Rect{0, 0, c.body.Width, 81}));
+        EXPECT_EQ(ClientBounds(window_->clbClasses, window_->pn), (Rect{8, 11, 465, 64}));
+        EXPECT_EQ(ClientBounds(window_->cbCaseSense, window_->pn), (Rect{488, 17, 161, 17}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Win32LayoutTest,
+    ::testing::Values(LayoutCase{"DesignedHidden", 669, 425, false, {0, 35, 673, 390}, {8, 8, 657, 374}, 226},
+                      LayoutCase{"DesignedShown", 669, 425, true, {0, 35, 673, 390}, {8, 89, 657, 293}, 226},
+                      LayoutCase{"Wider670", 670, 425, false, {0, 35, 674, 390}, {8, 8, 658, 374}, 226},
+                      LayoutCase{"Narrower668", 668, 425, true, {0, 35, 672, 390}, {8, 89, 656, 293}, 225},
+                      LayoutCase{"Large", 1000, 700, true, {0, 35, 1004, 665}, {8, 89, 988, 568}, 391},
+                      LayoutCase{"Narrow", 300, 300, false, {0, 35, 304, 265}, {8, 8, 288, 249}, 41}),
+    [](const ::testing::TestParamInfo<LayoutCase>& row) { return std::string(row.param.name); });
+
+TEST_F(Win32WindowTest, MinimiseRestoreMaximise)
+{
+    ShowWindow(window_->Handle, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window_->Handle));
+    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle).Left, 226); // stays while minimised
+    ShowWindow(window_->Handle, SW_RESTORE);
+    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle).Left, 226);
+    ShowWindow(window_->Handle, SW_MAXIMIZE);
+    RECT client;
+    GetClientRect(window_->Handle, &client);
+    EXPECT_GT(client.right, 669);
+    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle).Left, (client.right - 217) / 2);
+    ShowWindow(window_->Handle, SW_RESTORE);
+    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle).Left, 226);
+}
+
+struct SurfaceCase {
+    const char* name;
+    std::vector<Point> clicks;
+    bool doubleClick;
+    bool panelShown;
+};
+class Win32SurfaceTest : public Win32WindowTest, public ::testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(Win32SurfaceTest, ClicksOnTheSurfaceToggleThePanel)
+{
+    Type(u"cat");
+    const std::u16string results = WindowText(window_->Memo1);
+    const int lookUps = lookUps_;
+    for (Point p : GetParam().clicks)
+        ClickAt(p, GetParam().doubleClick);
+    EXPECT_EQ(PanelShown(), GetParam().panelShown);
+    EXPECT_EQ(WindowText(window_->Memo1), results);
+    EXPECT_EQ(lookUps_, lookUps);
+    EXPECT_EQ(ClientBounds(window_->Memo1, window_->bodyPn).Top, GetParam().panelShown ? 89 : 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, Win32SurfaceTest,
+    ::testing::Values(SurfaceCase{"StripLeftOfTheBox", {{10, 10}}, false, true},
+                      SurfaceCase{"StripRightOfTheBox", {{600, 30}}, false, true},
+                      SurfaceCase{"LastRowAboveTheBody", {{100, 34}}, false, true},
+                      SurfaceCase{"TwiceHidesAgain", {{10, 10}, {650, 5}}, false, false},
+                      SurfaceCase{"DoubleClickCountsOnce", {{10, 10}}, true, true},
+                      SurfaceCase{"OnTheSearchBox", {{300, 15}}, false, false},
+                      SurfaceCase{"OnTheBodysMargin", {{4, 100}}, false, false},
+                      SurfaceCase{"OnTheResults", {{300, 200}}, false, false},
+                      // Shown, then a click on the panel's background beside the check box.
+                      SurfaceCase{"OnThePanelsBackground", {{10, 10}, {600, 110}}, false, true}),
+    [](const ::testing::TestParamInfo<SurfaceCase>& row) { return std::string(row.param.name); });
+
+struct MarkCase {
+    const char* name;
+    std::u16string_view item;
+    int x, y; // within the item's cell
+    bool toggles;
+    std::vector<std::u16string> lines;
+};
+class Win32CheckListTest : public Win32WindowTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(Win32CheckListTest, PressOnTheBoxTogglesOnTheNameSelects)
+{
+    const MarkCase& c = GetParam();
+    Type(u"cat");
+    ClickAt({10, 10});
+    lookUps_ = 0;
+    ClickAt(ClassPoint(c.item, c.x, c.y));
+    const int i = ClassIndex(c.item);
+    EXPECT_EQ(window_->Classes().Checked(i), !c.toggles);
+    EXPECT_EQ(window_->Classes().Selected(), i);
+    EXPECT_EQ(lookUps_, c.toggles ? 1 : 0);
+    EXPECT_EQ(Lines(window_->Memo1), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, Win32CheckListTest,
+    ::testing::Values(MarkCase{"NounsBox", u"Noun", 6, 6, true, {u"Verb: to hoist an anchor"}},
+                      MarkCase{"VerbsBox", u"Verb", 2, 2, true, {u"Noun: a small feline"}},
+                      MarkCase{"ClassNotInTheResults", u"Adverb", 7, 10, true,
+                               {u"Noun: a small feline", u"Verb: to hoist an anchor"}},
+                      MarkCase{"NounsNameOnlySelects", u"Noun", 40, 6, false,
+                               {u"Noun: a small feline", u"Verb: to hoist an anchor"}}),
+    [](const ::testing::TestParamInfo<MarkCase>& row) { return std::string(row.param.name); });
+
+TEST_F(Win32WindowTest, PressBelowTheLastItemTogglesNothing)
+{
+    ClickAt({10, 10});
+    lookUps_ = 0;
+    ClickAt(ClassPoint(u"Verb", 5, 13 + 5)); // the third column's empty fourth row
+    EXPECT_EQ(lookUps_, 0);
+    for (int i = 0; i < window_->Classes().Count(); ++i)
+        EXPECT_TRUE(window_->Classes().Checked(i)) << i;
+}
+
+TEST_F(Win32WindowTest, SpaceBarTogglesTheSelectedItem)
+{
+    Type(u"cat");
+    ClickAt({10, 10});
+    lookUps_ = 0;
+    SendMessageW(window_->clbClasses, WM_CHAR, L' ', 1); // nothing selected yet
+    EXPECT_EQ(lookUps_, 0);
+    ClickAt(ClassPoint(u"Noun", 40, 6));
+    SendMessageW(window_->clbClasses, WM_CHAR, L' ', 1);
+    EXPECT_FALSE(window_->Classes().Checked(ClassIndex(u"Noun")));
+    EXPECT_EQ(Lines(window_->Memo1), (std::vector<std::u16string>{u"Verb: to hoist an anchor"}));
+    SendMessageW(window_->clbClasses, WM_KEYDOWN, VK_DOWN, 1); // Numeral
+    SendMessageW(window_->clbClasses, WM_CHAR, L' ', 1);
+    SendMessageW(window_->clbClasses, WM_CHAR, L' ', 1);
+    EXPECT_EQ(lookUps_, 3);
+    EXPECT_TRUE(window_->Classes().Checked(ClassIndex(u"Numeral")));
+}
+
+TEST_F(Win32WindowTest, CaseSensitivitySwitchLooksUpTheCurrentText)
+{
+    Type(u"cAT");
+    EXPECT_TRUE(Lines(window_->Memo1).empty());
+    ClickAt({10, 10});
+    const Rect box = ClientBounds(window_->cbCaseSense, window_->Handle);
+    ClickAt({box.Left + 40, box.Top + 8}); // on the caption
+    EXPECT_EQ(SendMessageW(window_->cbCaseSense, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(lookUps_, 4);
+    EXPECT_EQ(Lines(window_->Memo1).size(), 4u);
+}
+
+TEST_F(Win32WindowTest, TabOrderFollowsThePanel)
+{
+    EXPECT_EQ(GetNextDlgTabItem(window_->Handle, window_->Edit1, FALSE), window_->Memo1);
+    EXPECT_EQ(GetNextDlgTabItem(window_->Handle, window_->Memo1, FALSE), window_->Edit1);
+    ClickAt({10, 10});
+    EXPECT_EQ(GetNextDlgTabItem(window_->Handle, window_->Memo1, FALSE), window_->clbClasses);
+    EXPECT_EQ(GetNextDlgTabItem(window_->Handle, window_->clbClasses, FALSE), window_->cbCaseSense);
+    EXPECT_EQ(GetNextDlgTabItem(window_->Handle, window_->cbCaseSense, FALSE), window_->Edit1);
+}
+
+struct FailureCase {
+    const char* name;
+    std::exception_ptr failure;
+    std::vector<std::wstring> boxes;
+};
+class Win32FailureTest : public Win32WindowTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Win32FailureTest, ReportedOnceAndTheWindowGoesOn)
+{
+    Type(u"ca");
+    fail_ = true;
+    failure_ = GetParam().failure;
+    TmainFrmProbe::Wrap(*window_, lookUps_, fail_, failure_);
+    {
+        BoxWatcher watcher;
+        Type(u"t");
+    }
+    EXPECT_EQ(BoxWatcher::Texts(), GetParam().boxes);
+    EXPECT_EQ(WindowText(window_->Memo1), u""); // cleared before the scan failed
+    EXPECT_TRUE(IsWindow(window_->Handle));
+    fail_ = false;
+    SendMessageW(window_->Edit1, WM_CHAR, VK_BACK, 1);
+    Type(u"t");
+    EXPECT_EQ(Lines(window_->Memo1).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, Win32FailureTest,
+    ::testing::Values(FailureCase{"OwnException", std::make_exception_ptr(Exception(u"Disk full")), {L"Disk full."}},
+                      FailureCase{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), {L"std::bad_alloc."}},
+                      FailureCase{"AbortIsSilent", std::make_exception_ptr(EAbort(u"quiet")), {}}),
+    [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace lexorin
