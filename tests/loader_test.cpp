@@ -460,8 +460,11 @@ TEST(Loader, StartedLoadIsTakenWholeByLoadDictionary)
 
 TEST(Loader, StartedLoadPassesOnAnyOtherExceptionUnchanged)
 {
+    std::string full;
+    for (std::int32_t i = 0; i < DictionaryCapacity; ++i)
+        full += "w" + std::to_string(i) + "\tNoun\td\n";
     TempDir dir;
-    dir.Write("en.dat", NumberedLines(DictionaryCapacity) + "over\tNoun\td\n");
+    dir.Write("en.dat", full + "over\tNoun\td\n");
     lexorin::StartLoadingDictionary(Whereabouts{0, dir.Path()});
     EXPECT_THROW(lexorin::LoadDictionary(), lexorin::ETooManyLines);
     EXPECT_EQ(lexorin::Dictionary.Words[DictionaryCapacity - 1], u"w383734");
