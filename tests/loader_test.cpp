@@ -461,8 +461,11 @@ TEST(Loader, StartedLoadIsTakenWholeByLoadDictionary)
 TEST(Loader, StartedLoadPassesOnAnyOtherExceptionUnchanged)
 {
     std::string full;
-    for (std::int32_t i = 0; i < DictionaryCapacity; ++i)
-        full += "w" + std::to_string(i) + "\tNoun\td\n";
+    for (std::int32_t i = 0; i < DictionaryCapacity; ++i) {
+        full += 'w';
+        full += std::to_string(i);
+        full += "\tNoun\td\n";
+    }
     TempDir dir;
     dir.Write("en.dat", full + "over\tNoun\td\n");
     lexorin::StartLoadingDictionary(Whereabouts{0, dir.Path()});
