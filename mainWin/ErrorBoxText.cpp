@@ -53,4 +53,15 @@ std::u16string ErrorBoxText(const std::exception_ptr& error)
     return text;
 }
 
+bool IsSilent(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace lexorin

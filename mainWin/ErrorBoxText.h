@@ -16,4 +16,7 @@ std::u16string ErrorBoxText(const std::exception_ptr& error);
 // empty for anything else.
 std::u16string MessageOf(const std::exception_ptr& error);
 
+// True for an EAbort or a class derived from it: the exception that no box reports.
+bool IsSilent(const std::exception_ptr& error);
+
 } // namespace lexorin

@@ -56,17 +56,6 @@ protected:
     }
 };
 
-bool IsSilent(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const EAbort&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 void ReportException(const std::exception_ptr& error)

@@ -18,17 +18,6 @@ std::wstring& Caption()
     return caption;
 }
 
-bool IsSilent(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const EAbort&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // The box's owner, which it disables while it is open and activates again when dismissed: the
 // active window, else the main window once it is on screen; at start-up there is none.
 HWND BoxOwner()

@@ -100,4 +100,23 @@ TEST(ErrorBoxText, ExhaustedMemoryReadsOutOfMemory)
         EXPECT_EQ(lexorin::ErrorBoxText(error), text);
 }
 
+class EQuieter : public lexorin::EAbort {
+public:
+    using EAbort::EAbort;
+};
+
+TEST(ErrorBoxText, OnlyAnAbortIsSilent)
+{
+    const std::pair<std::exception_ptr, bool> cases[] = {
+        {std::make_exception_ptr(lexorin::EAbort(u"quiet")), true},
+        {std::make_exception_ptr(EQuieter(u"")), true},
+        {std::make_exception_ptr(lexorin::Exception(u"")), false},
+        {std::make_exception_ptr(lexorin::MakeIOError(2)), false},
+        {std::make_exception_ptr(std::bad_alloc()), false},
+        {std::make_exception_ptr(42), false},
+    };
+    for (const auto& [error, silent] : cases)
+        EXPECT_EQ(lexorin::IsSilent(error), silent);
+}
+
 } // namespace
