@@ -466,7 +466,7 @@ TEST_P(Win32FailureTest, ReportedOnceAndTheWindowGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     Failures, Win32FailureTest,
     ::testing::Values(FailureCase{"OwnException", std::make_exception_ptr(Exception(u"Disk full")), {L"Disk full."}},
-                      FailureCase{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), {L"std::bad_alloc."}},
+                      FailureCase{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), {L"Out of memory."}},
                       FailureCase{"AbortIsSilent", std::make_exception_ptr(EAbort(u"quiet")), {}}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
