@@ -140,7 +140,14 @@ void FillFromFile(const std::filesystem::path& path, DictionaryTable& table)
     ReadDictionary(file, table);
 }
 
-std::filesystem::path DataFileIn(const std::filesystem::path& directory) { return directory / "en.dat"; }
+// "en.dat" in the directory lookUp finds; EInOutError with lookUp's code when it finds none.
+std::filesystem::path DataFilePath(const ExecutableDirectoryLookUp& lookUp)
+{
+    std::filesystem::path directory;
+    if (const std::int32_t code = lookUp(directory); code != 0)
+        throw MakeIOError(code);
+    return directory / "en.dat";
+}
 
 // A load running on a thread of its own into its own table. The table and the exception are
 // written only by that thread and read only after it has been joined.
@@ -170,19 +177,10 @@ void LoadDictionaryFile(const std::filesystem::path& path, DictionaryTable& tabl
 void LoadDictionaryBesideExecutable(DictionaryTable& table, const ExecutableDirectoryLookUp& lookUp)
 {
     CreateColumns(table);
-    std::filesystem::path directory;
-    if (const std::int32_t code = lookUp(directory); code != 0)
-        throw MakeIOError(code);
-    FillFromFile(DataFileIn(directory), table);
+    FillFromFile(DataFilePath(lookUp), table);
 }
 
-std::filesystem::path DictionaryPath()
-{
-    std::filesystem::path directory;
-    if (const std::int32_t code = platform::ExecutableDirectory(directory); code != 0)
-        throw MakeIOError(code);
-    return DataFileIn(directory);
-}
+std::filesystem::path DictionaryPath() { return DataFilePath(&platform::ExecutableDirectory); }
 
 void StartLoadingDictionary(ExecutableDirectoryLookUp lookUp)
 {

@@ -59,6 +59,20 @@ template <typename Outer>
     throw std::logic_error("unreachable");
 }
 
+// Runs the application's loop, types word into Edit1 as soon as it runs, then closes the main
+// window: what Memo1 showed after the typing.
+QString TypeOnceRunningThenClose(TApplication* app, const QString& word)
+{
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QTest::keyClicks(mainFrm->Edit1, word);
+        shown = mainFrm->Memo1->toPlainText();
+        mainFrm->close();
+    });
+    app->Run();
+    return shown;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Thrower)
@@ -215,14 +229,7 @@ void AppTest::startWithDataFile()
     QVERIFY(mainFrm->Memo1->toPlainText().isEmpty()); // no look-up before the first search event
     QCOMPARE(Dictionary.Words[0], std::u16string_view(u"cat"));
 
-    QStringList seen;
-    QTimer::singleShot(0, [&] {
-        QTest::keyClicks(mainFrm->Edit1, QStringLiteral("cat"));
-        seen << mainFrm->Memo1->toPlainText();
-        mainFrm->close();
-    });
-    app->Run();
-    QCOMPARE(seen, QStringList({"Noun: a small feline"}));
+    QCOMPARE(TypeOnceRunningThenClose(app, QStringLiteral("cat")), QStringLiteral("Noun: a small feline"));
     app->ShutDown();
     QCOMPARE(Dictionary.Words.Length(), 0);
 }
@@ -265,14 +272,7 @@ void AppTest::startWithLoadBegunAtEntry()
     QVERIFY(!mainFrm->isVisible());
     QCOMPARE(Dictionary.Words.Length(), DictionaryCapacity);
 
-    QStringList seen;
-    QTimer::singleShot(0, [&] {
-        QTest::keyClicks(mainFrm->Edit1, QStringLiteral("cat"));
-        seen << mainFrm->Memo1->toPlainText();
-        mainFrm->close();
-    });
-    app->Run();
-    QCOMPARE(seen, QStringList({found}));
+    QCOMPARE(TypeOnceRunningThenClose(app, QStringLiteral("cat")), found);
     app->ShutDown();
     QCOMPARE(Dictionary.Words.Length(), 0);
 }
