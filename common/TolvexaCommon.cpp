@@ -77,6 +77,12 @@ void StringArray::ResetEmpty(std::int32_t length)
     text_.clear();
 }
 
+void StringArray::ReserveText(std::size_t units)
+{
+    text_.reserve(text_.size() + units);
+    AdviseLargePages(text_.data() + text_.size(), sizeof(char16_t) * (text_.capacity() - text_.size()));
+}
+
 void StringArray::ThrowPoolFull()
 {
     throw std::length_error("StringArray: text pool limit of 4 GiB code units reached");

@@ -2,6 +2,8 @@
 // Nothing here knows about dictionaries or windows; text is UTF-16 throughout.
 #pragma once
 
+#include "LargePages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -63,13 +65,14 @@ public:
     }
 
     // Exactly `length` elements, all zero, whatever the array held. Unlike shrinking to 0 and
-    // growing again, nothing old is copied, and memory fresh from calloc is not cleared twice.
+    // growing again, nothing old is copied, and fresh memory is not cleared twice. Made for
+    // arrays about to be filled: a large one gets large pages (LargePages.h).
     void ResetZero(std::int32_t length)
     {
         if (length < 0)
             throw std::bad_array_new_length();
         if (length > capacity_) {
-            void* fresh = std::calloc(std::size_t(length), sizeof(T));
+            void* fresh = CallocFilledSoon(std::size_t(length), sizeof(T));
             if (fresh == nullptr)
                 throw std::bad_alloc();
             std::free(data_);
@@ -175,8 +178,9 @@ public:
         lengths_[i] = std::uint32_t(text.size());
     }
 
-    // Room for this many more code units, so that a bulk fill never moves the pool.
-    void ReserveText(std::size_t units) { text_.reserve(text_.size() + units); }
+    // Room for this many more code units, so that a bulk fill never moves the pool; the room
+    // gets large pages where the system has them (LargePages.h).
+    void ReserveText(std::size_t units);
     std::size_t TextUnits() const noexcept { return text_.size(); }
 
 private:

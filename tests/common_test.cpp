@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,5 +156,77 @@ TEST(IntegerArray, NewElementsAreZeroAfterShrinkAndGrow)
     for (std::int32_t i = 2; i < 5; ++i)
         EXPECT_EQ(numbers[i], 0) << i;
 }
+
+// Reset arrays of the table's size come back all zero, also where the memory held other data
+// before: large ones may come from reused heap memory rather than from fresh pages.
+TEST(IntegerArray, ResetToATablesSizeIsAllZero)
+{
+    for (const std::int32_t length : {std::int32_t(1000), std::int32_t(383735), std::int32_t(1) << 20}) {
+        IntegerArray numbers;
+        numbers.ResetZero(length);
+        std::fill_n(numbers.Data(), length, -1);
+        numbers.ResetZero(length); // the same block, cleared
+        IntegerArray fresh;
+        std::vector<IntegerArray> dirty(4);
+        for (IntegerArray& block : dirty) { // freed blocks full of -1 for the next one to reuse
+            block.ResetZero(length);
+            std::fill_n(block.Data(), length, -1);
+        }
+        dirty.clear();
+        fresh.ResetZero(length);
+        for (const IntegerArray* array : {&numbers, &fresh}) {
+            ASSERT_EQ(array->Length(), length);
+            EXPECT_EQ(std::count(array->Data(), array->Data() + length, 0), length) << length;
+        }
+    }
+}
+
+#if defined(__linux__)
+// The VmFlags line of the mapping that holds `address`, from /proc/self/smaps.
+std::string MappingFlags(const void* address)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t begin = 0, end = 0;
+        char dash = 0;
+        if (std::istringstream range(line); range >> std::hex >> begin >> dash >> end && dash == '-' &&
+                                            line.find(':') > line.find(' ')) {
+            inside = begin <= at && at < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line;
+        }
+    }
+    return {};
+}
+
+// A table's columns are filled from end to end right after they are made: their per-element
+// arrays and their pools ask for large pages, which spares thousands of page faults per load.
+// The advice ("hg") is a flag of the mapping, set whether or not large pages are free just then.
+TEST(LargePages, TableSizedArraysAndReservedPoolsAskForThem)
+{
+    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "this kernel has no transparent huge pages";
+
+    IntegerArray numbers;
+    numbers.ResetZero(383735);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(numbers.Data()) % tolvexa::LargePageBytes, 0u);
+    EXPECT_NE(MappingFlags(numbers.Data()).find(" hg"), std::string::npos) << MappingFlags(numbers.Data());
+
+    StringArray column;
+    column.ResetEmpty(383735);
+    column.ReserveText(20u << 20);
+    column.Set(0, u"x");
+    // Some whole large page lies within the 40 MiB of room; look in the middle of it.
+    const char16_t* middle = column[0].data() + (10u << 20);
+    EXPECT_NE(MappingFlags(middle).find(" hg"), std::string::npos) << MappingFlags(middle);
+
+    // Small arrays stay plain heap memory.
+    IntegerArray small;
+    small.ResetZero(1000);
+    EXPECT_EQ(MappingFlags(small.Data()).find(" hg"), std::string::npos) << MappingFlags(small.Data());
+}
+#endif
 
 } // namespace
