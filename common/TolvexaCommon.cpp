@@ -67,7 +67,7 @@ void StringArray::SetLength(std::int32_t length)
     offsets_.SetLength(length);
     lengths_.SetLength(length);
     if (length == 0)
-        std::u16string().swap(text_);
+        decltype(text_)().swap(text_);
 }
 
 void StringArray::ResetEmpty(std::int32_t length)
@@ -75,12 +75,6 @@ void StringArray::ResetEmpty(std::int32_t length)
     offsets_.ResetZero(length);
     lengths_.ResetZero(length);
     text_.clear();
-}
-
-void StringArray::ReserveText(std::size_t units)
-{
-    text_.reserve(text_.size() + units);
-    AdviseLargePages(text_.data() + text_.size(), sizeof(char16_t) * (text_.capacity() - text_.size()));
 }
 
 void StringArray::ThrowPoolFull()

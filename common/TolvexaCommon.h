@@ -72,7 +72,7 @@ public:
         if (length < 0)
             throw std::bad_array_new_length();
         if (length > capacity_) {
-            void* fresh = CallocFilledSoon(std::size_t(length), sizeof(T));
+            void* fresh = CallocForFill(std::size_t(length), sizeof(T));
             if (fresh == nullptr)
                 throw std::bad_alloc();
             std::free(data_);
@@ -178,9 +178,9 @@ public:
         lengths_[i] = std::uint32_t(text.size());
     }
 
-    // Room for this many more code units, so that a bulk fill never moves the pool; the room
-    // gets large pages where the system has them (LargePages.h).
-    void ReserveText(std::size_t units);
+    // Room for this many more code units, so that a bulk fill never moves the pool. A pool of
+    // a table's size sits on large pages where the system has them (LargePages.h).
+    void ReserveText(std::size_t units) { text_.reserve(text_.size() + units); }
     std::size_t TextUnits() const noexcept { return text_.size(); }
 
 private:
@@ -190,7 +190,7 @@ private:
 
     [[noreturn]] static void ThrowPoolFull();
 
-    std::u16string text_;
+    std::basic_string<char16_t, std::char_traits<char16_t>, FillAllocator<char16_t>> text_;
     ZeroedArray<std::uint32_t> offsets_;
     ZeroedArray<std::uint32_t> lengths_;
 };

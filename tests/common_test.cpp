@@ -218,9 +218,9 @@ TEST(LargePages, TableSizedArraysAndReservedPoolsAskForThem)
     column.ResetEmpty(383735);
     column.ReserveText(20u << 20);
     column.Set(0, u"x");
-    // Some whole large page lies within the 40 MiB of room; look in the middle of it.
-    const char16_t* middle = column[0].data() + (10u << 20);
-    EXPECT_NE(MappingFlags(middle).find(" hg"), std::string::npos) << MappingFlags(middle);
+    const char16_t* pool = column[0].data();
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pool) % tolvexa::LargePageBytes, 0u);
+    EXPECT_NE(MappingFlags(pool).find(" hg"), std::string::npos) << MappingFlags(pool);
 
     // Small arrays stay plain heap memory.
     IntegerArray small;

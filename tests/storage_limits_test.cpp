@@ -56,6 +56,23 @@ void* operator new(std::size_t size)
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
+#ifndef _WIN32
+// Large pools come from the aligned form (whole large pages, LargePages.h): it fails alike.
+// Windows has no large pages for them, so they take the plain form there.
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    if (size >= failFrom.load())
+        throw std::bad_alloc();
+    const auto align = static_cast<std::size_t>(alignment);
+    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+#endif
+
 namespace {
 
 using lexorin::DictionaryCapacity;
