@@ -2,12 +2,15 @@
 //   BM_LoadDictionary   the loader, as at every start, into a fresh table
 //   BM_ReadWidenFloor   the floor it is measured against: read the file and write its bytes
 //                       widened to UTF-16 into fresh memory, nothing else
+//   BM_ReadWidenFloorLargePages
+//                       the same into a block of whole large pages, as the table's pools are
 //   BM_LookUp/...       one full scan for a common word, an absent word and the empty query
 //
 // The data file is the first argument left after Google Benchmark's own flags, else
 // $LEXORIN_BENCH_DATA, else the file that the build's `bench_data` target writes.
 #include "DataFileReader.h"
 #include "Dictionary.h"
+#include "LargePages.h"
 #include "LookUpCore.h"
 
 #include <benchmark/benchmark.h>
@@ -101,17 +104,20 @@ void BM_LoadDictionary(benchmark::State& state)
 }
 
 // The least any loader must do: every byte read once through a buffer of the loader's size and
-// written once as a UTF-16 unit into memory that has never been touched.
-void BM_ReadWidenFloor(benchmark::State& state)
+// written once as a UTF-16 unit into memory that has never been touched: plain heap memory in
+// small pages (the budget's floor), or, like the table's pools, a block of whole large pages.
+void ReadWiden(benchmark::State& state, bool largePages)
 {
     CpuSplit cpu;
+    tolvexa::FillAllocator<char16_t> largePageBlocks;
     for (auto _ : state) {
         cpu.Start();
         const int fd = ::open(DataPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             Fail("cannot open " + DataPath.string());
         auto* buffer = static_cast<unsigned char*>(std::malloc(FloorBufferSize));
-        auto* units = static_cast<char16_t*>(std::malloc(DataBytes * sizeof(char16_t)));
+        auto* units = largePages ? largePageBlocks.allocate(DataBytes)
+                                 : static_cast<char16_t*>(std::malloc(DataBytes * sizeof(char16_t)));
         if (buffer == nullptr || units == nullptr)
             Fail("out of memory");
         std::size_t filled = 0;
@@ -134,13 +140,19 @@ void BM_ReadWidenFloor(benchmark::State& state)
         benchmark::ClobberMemory();
         cpu.Stop();
         state.PauseTiming();
-        std::free(units);
+        if (largePages)
+            largePageBlocks.deallocate(units, DataBytes);
+        else
+            std::free(units);
         std::free(buffer);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(DataBytes));
     cpu.Report(state);
 }
+
+void BM_ReadWidenFloor(benchmark::State& state) { ReadWiden(state, false); }
+void BM_ReadWidenFloorLargePages(benchmark::State& state) { ReadWiden(state, true); }
 
 const lexorin::DictionaryTable& LoadedTable()
 {
@@ -172,6 +184,7 @@ void BM_LookUp(benchmark::State& state, std::u16string_view query, bool caseSens
 
 BENCHMARK(BM_LoadDictionary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadWidenFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadWidenFloorLargePages)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LookUp, common_word_case_sensitive, u"run", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LookUp, common_word_ignore_case, u"run", false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LookUp, absent_word, u"zzzzqx", true)->Unit(benchmark::kMicrosecond);

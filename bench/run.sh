@@ -90,6 +90,11 @@ printf '  %-48s %s\n' "user + system CPU ms, load" \
   "$(counter BM_LoadDictionary/real_time user_ms) + $(counter BM_LoadDictionary/real_time sys_ms)"
 printf '  %-48s %s\n' "user + system CPU ms, floor" \
   "$(counter BM_ReadWidenFloor/real_time user_ms) + $(counter BM_ReadWidenFloor/real_time sys_ms)"
+# The table's pools sit on large pages, which the floor's plain heap memory does not: the same
+# floor on large pages shows what the load costs beyond reading and writing the text.
+floor_large=$(median BM_ReadWidenFloorLargePages/real_time)
+printf '  %-48s %s\n' "LoadDictionary / floor on large pages" \
+  "$load / $floor_large ms = $(awk -v a="$load" -v b="$floor_large" 'BEGIN { printf "%.2f", a / b }')x"
 check "peak RSS of one load (getrusage)" "$(mib "$peak")" "<= $(mib "$budget")" "$(le "$peak" "$budget")"
 check "peak RSS of one load (/usr/bin/time -v)" "$(mib "$peak_time")" "<= $(mib "$budget")" "$(le "$peak_time" "$budget")"
 for query in common_word_case_sensitive common_word_ignore_case absent_word empty_query; do

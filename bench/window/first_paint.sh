@@ -24,6 +24,12 @@ for data in "$@"; do
 done
 
 scripts/deps.sh build gui e2e
+# A desktop session has a session bus, which Qt asks at start whether accessibility is on.
+# Without one, Qt starts dbus-launch where dbus-x11 is installed and waits for it, a cost no
+# desktop start pays; so every process here runs under a bus of its own.
+if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
+  exec dbus-run-session -- bash bench/window/first_paint.sh "$@"
+fi
 cmake -S . -B build/wbench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
       -DLEXORIN_BUILD_WINDOW_BENCH=ON >/dev/null
 cmake --build build/wbench -j2 --target first-paint-dicttest first-paint-dicttest-serial first-paint-empty >/dev/null
