@@ -62,19 +62,122 @@ void ForEachUnit(const char16_t* text, std::size_t size, char16_t unit, Found fo
 
 } // namespace
 
+void TextView::AppendTo(std::u16string& out) const
+{
+    const std::size_t size = this->size();
+    if (const char16_t* utf16 = Utf16Units()) {
+        out.append(utf16, size);
+        return;
+    }
+    const unsigned char* oneByte = OneByteUnits();
+    const std::size_t at = out.size();
+    out.resize(at + size);
+    for (std::size_t i = 0; i < size; ++i)
+        out[at + i] = char16_t(oneByte[i]);
+}
+
+bool operator==(TextView a, TextView b) noexcept
+{
+    const std::size_t size = a.size();
+    if (size != b.size())
+        return false;
+    if (size == 0)
+        return true;
+    if (a.IsOneByte() == b.IsOneByte())
+        return std::memcmp(a.units_, b.units_, a.IsOneByte() ? size : sizeof(char16_t) * size) == 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+void StringArray::SetUtf16(std::int32_t i, TextView text)
+{
+    const auto offset = std::uint32_t(wide_.size());
+    wide_.Append(text.Utf16Units(), text.size());
+    offsets_[i] = offset;
+    lengths_[i] = std::uint32_t(text.size());
+    MarkUtf16(i, true);
+}
+
 void StringArray::SetLength(std::int32_t length)
 {
     offsets_.SetLength(length);
     lengths_.SetLength(length);
-    if (length == 0)
-        decltype(text_)().swap(text_);
+    SetUtf16Length(length);
+    if (length == 0) {
+        narrow_.Release();
+        wide_.Release();
+    }
 }
 
 void StringArray::ResetEmpty(std::int32_t length)
 {
     offsets_.ResetZero(length);
     lengths_.ResetZero(length);
-    text_.clear();
+    utf16_.ResetZero(length / 64 + (length % 64 != 0));
+    narrow_.Clear();
+    wide_.Clear();
+}
+
+void StringArray::ReserveText(std::size_t units)
+{
+    narrow_.Reserve(narrow_.size() + units);
+    wide_.Reserve(wide_.size() + units);
+}
+
+bool StringArray::NarrowIfOneByte(const char16_t* units, std::size_t size, unsigned char* out) noexcept
+{
+#ifdef LEXORIN_HAVE_SSE2
+    // Packing saturates units above U+00FF; they are caught by the test of every unit's high
+    // byte. The last step overlaps the one before it rather than going unit by unit, as most
+    // headwords and classes are shorter than one step.
+    const auto packEight = [&](std::size_t at, __m128i& seen) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+        seen = _mm_or_si128(seen, eight);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(eight, eight));
+    };
+    const auto packFour = [&](std::size_t at, __m128i& seen) {
+        const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units + at));
+        seen = _mm_or_si128(seen, four);
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(four, four));
+        std::memcpy(out + at, &bytes, 4);
+    };
+    __m128i seen = _mm_setzero_si128();
+    if (size >= 8) {
+        std::size_t i = 0;
+        for (; i + 16 <= size; i += 16) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
+            seen = _mm_or_si128(seen, _mm_or_si128(low, high));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+        }
+        if (i + 8 <= size)
+            packEight(i, seen);
+        if (size % 8 != 0)
+            packEight(size - 8, seen);
+    } else if (size >= 4) {
+        packFour(0, seen);
+        packFour(size - 4, seen);
+    } else {
+        char16_t seenUnits = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            seenUnits |= units[i];
+            out[i] = static_cast<unsigned char>(units[i]);
+        }
+        return (seenUnits & 0xFF00) == 0;
+    }
+    const __m128i highBytes = _mm_and_si128(seen, _mm_set1_epi16(static_cast<short>(0xFF00)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(highBytes, _mm_setzero_si128())) == 0xFFFF;
+#else
+    char16_t seenUnits = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        seenUnits |= units[i];
+        out[i] = static_cast<unsigned char>(units[i]);
+    }
+    return (seenUnits & 0xFF00) == 0;
+#endif
 }
 
 void StringArray::ThrowPoolFull()
@@ -82,7 +185,7 @@ void StringArray::ThrowPoolFull()
     throw std::length_error("StringArray: text pool limit of 4 GiB code units reached");
 }
 
-void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fields)
+void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields)
 {
     // Field counts are 32-bit signed.
     if (text.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
@@ -95,29 +198,49 @@ void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fiel
     constexpr std::size_t KeptCuts = 32;
     std::int32_t cuts[KeptCuts];
     IntegerArray moreCuts;
-    const char16_t* const units = text.data();
     const std::size_t size = text.size();
     std::size_t delimiters = 0;
-    ForEachUnit(units, size, delimiter, [&](std::size_t at) {
+    const auto found = [&](std::size_t at) {
         if (delimiters < KeptCuts)
             cuts[delimiters] = std::int32_t(at);
         else
             moreCuts.Append(std::int32_t(at));
         ++delimiters;
-    });
+    };
+    const unsigned char* const oneByte = text.OneByteUnits();
+    if (oneByte == nullptr) {
+        ForEachUnit(text.Utf16Units(), size, delimiter, found);
+    } else if (delimiter <= 0xFF) {
+        for (const void* at = size ? std::memchr(oneByte, delimiter, size) : nullptr; at != nullptr;) {
+            const auto position = std::size_t(static_cast<const unsigned char*>(at) - oneByte);
+            found(position);
+            at = position + 1 < size ? std::memchr(oneByte + position + 1, delimiter, size - position - 1) : nullptr;
+        }
+    }
 
-    // Pass 2: the pool becomes one copy of the whole text, the delimiters between the fields
-    // left in it unreferenced, and field j the piece from just after delimiter j - 1 (or the
-    // start) to just before delimiter j (or the end); neighbouring delimiters give an empty
-    // field. The lengths are set before the pool changes, so that an allocation failure leaves
-    // every element a valid piece of whichever pool is in place.
+    // Pass 2: the pool of the text's kind becomes one copy of the whole text, the delimiters
+    // between the fields left in it unreferenced, and field j the piece from just after
+    // delimiter j - 1 (or the start) to just before delimiter j (or the end); neighbouring
+    // delimiters give an empty field. The lengths are set before the pool changes, so that an
+    // allocation failure leaves every element a valid piece of whichever pool is in place.
     const auto count = std::int32_t(delimiters) + 1;
     fields.offsets_.SetLength(count);
     fields.lengths_.SetLength(count);
-    fields.text_.reserve(size); // the last step that can fail
-    // assign, not clear and append: the text may be a view into this very pool (splitting one
-    // of the array's own fields), and clear would overwrite its first unit before the copy.
-    fields.text_.assign(units, size);
+    fields.SetUtf16Length(count);
+    // Assign copies with memmove: the text may be a view into this very pool (splitting one of
+    // the array's own fields).
+    if (oneByte != nullptr) {
+        fields.narrow_.Assign(oneByte, size); // the last step that can fail
+        fields.wide_.Clear();
+    } else {
+        fields.wide_.Assign(text.Utf16Units(), size); // the last step that can fail
+        fields.narrow_.Clear();
+    }
+    // Every field is of the text's kind.
+    const std::uint64_t kind = oneByte != nullptr ? 0 : ~std::uint64_t(0);
+    for (std::int32_t w = 0; w < fields.utf16_.Length(); ++w)
+        fields.utf16_[w] = kind;
+    fields.SetUtf16Length(count); // clears the bits past the last field
     std::size_t start = 0;
     for (std::int32_t j = 0; j < count; ++j) {
         const auto cut = std::size_t(j);

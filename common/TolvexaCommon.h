@@ -4,6 +4,7 @@
 
 #include "LargePages.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -137,10 +138,176 @@ private:
 // 32-bit signed integers; new elements are 0.
 using IntegerArray = ZeroedArray<std::int32_t>;
 
-// A growable array of UTF-16 strings, stored the way column stores keep text: one pooled
-// buffer of code units plus an offset and a length per element. An element that was never
-// written is empty and costs no text. Elements are read as views into the pool, so a view
-// stays valid only until the array is next written.
+// The buffer a StringArray pools its text in: code units of one width, appended at the end,
+// growing by doubling, with large blocks on large pages (LargePages.h). Unlike a string it
+// never clears or terminates what it has not been given.
+template <typename T>
+class UnitPool {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    UnitPool() = default;
+    UnitPool(const UnitPool& other) { *this = other; }
+    UnitPool(UnitPool&& other) noexcept { Swap(other); }
+    UnitPool& operator=(const UnitPool& other)
+    {
+        if (this != &other) {
+            UnitPool copy;
+            copy.Reserve(other.size_);
+            copy.Append(other.data_, other.size_);
+            Swap(copy);
+        }
+        return *this;
+    }
+    UnitPool& operator=(UnitPool&& other) noexcept
+    {
+        Swap(other);
+        return *this;
+    }
+    ~UnitPool() { Free(); }
+
+    std::size_t size() const noexcept { return size_; }
+    std::size_t capacity() const noexcept { return capacity_; }
+    const T* data() const noexcept { return data_; }
+
+    // Room for `units` units in all; an allocation failure leaves the pool as it was.
+    void Reserve(std::size_t units)
+    {
+        if (units <= capacity_)
+            return;
+        T* fresh = FillAllocator<T>().allocate(units);
+        if (size_ != 0)
+            std::memcpy(static_cast<void*>(fresh), data_, sizeof(T) * size_);
+        Free();
+        data_ = fresh;
+        capacity_ = units;
+    }
+
+    // Room for `more` units at the end, then a pointer to them; the caller writes them all
+    // before it calls Commit(more).
+    T* Tail(std::size_t more)
+    {
+        if (more > capacity_ - size_) {
+            if (more > std::numeric_limits<std::size_t>::max() / sizeof(T) - size_)
+                throw std::length_error("UnitPool: too large");
+            Reserve(std::max(size_ + more, capacity_ < 64 ? std::size_t(64) : 2 * capacity_));
+        }
+        return data_ + size_;
+    }
+    void Commit(std::size_t more) noexcept { size_ += more; }
+
+    void Append(const T* units, std::size_t count)
+    {
+        if (count == 0)
+            return;
+        std::memcpy(static_cast<void*>(Tail(count)), units, sizeof(T) * count);
+        Commit(count);
+    }
+
+    // The pool's content becomes units[0, count), which may lie inside the pool itself.
+    void Assign(const T* units, std::size_t count)
+    {
+        if (count <= capacity_) {
+            if (count != 0)
+                std::memmove(static_cast<void*>(data_), units, sizeof(T) * count);
+            size_ = count;
+            return;
+        }
+        UnitPool fresh;
+        fresh.Reserve(count);
+        fresh.Append(units, count);
+        Swap(fresh);
+    }
+
+    void Clear() noexcept { size_ = 0; }
+    void Release() noexcept
+    {
+        Free();
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+    }
+
+    void Swap(UnitPool& other) noexcept
+    {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+private:
+    void Free() noexcept
+    {
+        if (data_ != nullptr)
+            FillAllocator<T>().deallocate(data_, capacity_);
+    }
+
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// A read-only view of UTF-16 text whose code units lie either one per byte (text whose every
+// unit is below U+0100, the ISO 8859-1 range) or as UTF-16. Two views are equal when their code
+// units are, however each is stored. Plain UTF-16 text converts to a view implicitly.
+class TextView {
+public:
+    constexpr TextView() noexcept = default;
+    constexpr TextView(std::u16string_view text) noexcept : units_(text.data()), size_(text.size()) {}
+    constexpr TextView(const char16_t* text) noexcept : TextView(std::u16string_view(text)) {}
+    TextView(const std::u16string& text) noexcept : TextView(std::u16string_view(text)) {}
+
+    // Units stored one per byte.
+    static TextView OneByte(const unsigned char* units, std::size_t size) noexcept
+    {
+        TextView view;
+        view.units_ = units;
+        view.size_ = size | OneByteFlag;
+        return view;
+    }
+
+    constexpr std::size_t size() const noexcept { return size_ & ~OneByteFlag; }
+    constexpr bool empty() const noexcept { return size() == 0; }
+    char16_t operator[](std::size_t i) const noexcept
+    {
+        return IsOneByte() ? char16_t(static_cast<const unsigned char*>(units_)[i])
+                           : static_cast<const char16_t*>(units_)[i];
+    }
+
+    // Which of the two the units are stored as; the other pointer is null.
+    const unsigned char* OneByteUnits() const noexcept
+    {
+        return IsOneByte() ? static_cast<const unsigned char*>(units_) : nullptr;
+    }
+    const char16_t* Utf16Units() const noexcept
+    {
+        return IsOneByte() ? nullptr : static_cast<const char16_t*>(units_);
+    }
+
+    void AppendTo(std::u16string& out) const;
+    explicit operator std::u16string() const
+    {
+        std::u16string text;
+        AppendTo(text);
+        return text;
+    }
+
+    friend bool operator==(TextView a, TextView b) noexcept;
+
+private:
+    // The kind is the top bit of the size, so that a view is two words, passed in registers.
+    static constexpr std::size_t OneByteFlag = ~(~std::size_t(0) >> 1);
+    constexpr bool IsOneByte() const noexcept { return (size_ & OneByteFlag) != 0; }
+
+    const void* units_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// A growable array of strings of UTF-16 code units, stored the way column stores keep text: pooled
+// buffers of code units plus an offset and a length per element. A string whose every unit is
+// below U+0100 (nearly every string of an English dictionary) takes one byte per unit in the
+// one-byte pool; any other takes two in the UTF-16 pool, and a bit per element says which. An
+// element that was never written is empty and costs no text. Elements are read as views into
+// the pools, so a view stays valid only until the array is next written.
 class StringArray {
 public:
     std::int32_t Length() const noexcept { return lengths_.Length(); }
@@ -149,54 +316,89 @@ public:
     // Shrinking to 0 also frees the pooled text.
     void SetLength(std::int32_t length);
 
-    // Sets the length and makes every element empty, keeping the pool's capacity for reuse.
+    // Sets the length and makes every element empty, keeping the pools' capacity for reuse.
     void ResetEmpty(std::int32_t length);
 
-    std::u16string_view operator[](std::int32_t i) const noexcept
+    TextView operator[](std::int32_t i) const noexcept
     {
-        return {text_.data() + offsets_[i], std::size_t(lengths_[i])};
+        const std::uint32_t offset = offsets_[i];
+        const std::size_t length = lengths_[i];
+        if (IsUtf16(i))
+            return std::u16string_view(wide_.data() + offset, length);
+        return TextView::OneByte(narrow_.data() + offset, length);
     }
     std::int32_t ElementLength(std::int32_t i) const noexcept { return std::int32_t(lengths_[i]); }
 
     // The element lengths as one contiguous array, for scans that look at lengths first.
     const std::uint32_t* LengthData() const noexcept { return lengths_.Data(); }
 
-    // Copies the text into the pool. Overwriting an element leaves its old text in the pool
+    // Copies the text into a pool. Overwriting an element leaves its old text in the pool
     // until the array is emptied; every writer here writes each element once.
-    // Inline: the loader calls it six times for every line of the dictionary.
-    void Set(std::int32_t i, std::u16string_view text)
+    // Inline: the loader calls it three times for every line of the dictionary.
+    void Set(std::int32_t i, TextView text)
     {
-        // Offsets and lengths are 32-bit to keep the per-element cost at 8 bytes; a pool that
-        // would outgrow them is refused rather than wrapped.
-        if (text.size() > std::size_t(std::numeric_limits<std::uint32_t>::max()) - text_.size())
+        // Offsets and lengths are 32-bit to keep the per-element cost at 8 bytes; text that
+        // would take a pool past them is refused rather than wrapped. Which pool it goes to is
+        // not known before the text is read, so the fuller pool's room decides, before any of
+        // the text is read.
+        const std::size_t size = text.size();
+        if (size > std::size_t(std::numeric_limits<std::uint32_t>::max()) - std::max(narrow_.size(), wide_.size()))
             ThrowPoolFull();
-        // The text goes in first: when the pool cannot grow, the element stays as it was
-        // instead of claiming text the pool does not hold.
-        const auto offset = std::uint32_t(text_.size());
-        text_.append(text);
+        // The text goes in first: when a pool cannot grow, the element stays as it was instead
+        // of claiming text the pool does not hold.
+        const auto offset = std::uint32_t(narrow_.size());
+        if (const unsigned char* oneByte = text.OneByteUnits())
+            narrow_.Append(oneByte, size);
+        else if (NarrowIfOneByte(text.Utf16Units(), size, narrow_.Tail(size)))
+            narrow_.Commit(size);
+        else
+            return SetUtf16(i, text);
         offsets_[i] = offset;
-        lengths_[i] = std::uint32_t(text.size());
+        lengths_[i] = std::uint32_t(size);
+        MarkUtf16(i, false);
     }
 
-    // Room for this many more code units, so that a bulk fill never moves the pool. A pool of
-    // a table's size sits on large pages where the system has them (LargePages.h).
-    void ReserveText(std::size_t units) { text_.reserve(text_.size() + units); }
-    std::size_t TextUnits() const noexcept { return text_.size(); }
+    // Room for this many more code units in each pool, so that a bulk fill never moves them.
+    // Pools of a table's size sit on large pages where the system has them (LargePages.h).
+    void ReserveText(std::size_t units);
+    // The code units the pools hold, one-byte and UTF-16 together.
+    std::size_t TextUnits() const noexcept { return narrow_.size() + wide_.size(); }
 
 private:
-    // SplitAtChar fills the array itself: one copy of the whole text as the pool, each field a
+    // SplitAtChar fills the array itself: one copy of the whole text as a pool, each field a
     // piece of it, so that cutting copies the text once rather than once per field.
-    friend void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fields);
+    friend void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields);
+
+    bool IsUtf16(std::int32_t i) const noexcept { return (utf16_[i >> 6] >> (i & 63)) & 1; }
+    void MarkUtf16(std::int32_t i, bool utf16) noexcept
+    {
+        const std::uint64_t bit = std::uint64_t(1) << (i & 63);
+        utf16_[i >> 6] = utf16 ? utf16_[i >> 6] | bit : utf16_[i >> 6] & ~bit;
+    }
+    void SetUtf16Length(std::int32_t length)
+    {
+        const std::int32_t words = length / 64 + (length % 64 != 0);
+        utf16_.SetLength(words);
+        if (length % 64 != 0) // the bits past the end read as one-byte, like a fresh word's
+            utf16_[words - 1] &= (std::uint64_t(1) << (length % 64)) - 1;
+    }
+    void SetUtf16(std::int32_t i, TextView text); // Set for text that needs UTF-16
+
+    // Writes units[0, size) one byte each to out and returns true when every unit is below
+    // U+0100; otherwise returns false, out holding nothing of use.
+    static bool NarrowIfOneByte(const char16_t* units, std::size_t size, unsigned char* out) noexcept;
 
     [[noreturn]] static void ThrowPoolFull();
 
-    std::basic_string<char16_t, std::char_traits<char16_t>, FillAllocator<char16_t>> text_;
+    UnitPool<unsigned char> narrow_;
+    UnitPool<char16_t> wide_;
     ZeroedArray<std::uint32_t> offsets_;
     ZeroedArray<std::uint32_t> lengths_;
+    ZeroedArray<std::uint64_t> utf16_; // bit i % 64 of word i / 64: element i is in wide_
 };
 
 // Cuts text into the fields between occurrences of delimiter: n delimiters give n + 1 fields,
 // empty ones included. The text is taken as a view; the caller's string never changes.
-void SplitAtChar(std::u16string_view text, char16_t delimiter, StringArray& fields);
+void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields);
 
 } // namespace tolvexa

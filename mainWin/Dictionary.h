@@ -12,6 +12,7 @@
 namespace lexorin {
 
 using tolvexa::StringArray;
+using tolvexa::TextView;
 
 // Slot k of every column belongs to line k of the data file.
 inline constexpr std::int32_t DictionaryCapacity = 383735;

@@ -44,15 +44,17 @@ std::int32_t NextOfLength(const std::uint32_t* lengths, std::int32_t from, std::
 
 } // namespace
 
-std::u16string ResultLine(std::u16string_view wordClass, std::u16string_view definition)
+std::u16string ResultLine(TextView wordClass, TextView definition)
 {
     std::u16string line;
     line.reserve(wordClass.size() + 2 + definition.size());
-    line.append(wordClass).append(u": ").append(definition);
+    wordClass.AppendTo(line);
+    line.append(u": ");
+    definition.AppendTo(line);
     return line;
 }
 
-bool ClassIsChecked(std::u16string_view wordClass, const WordClassList& classes) noexcept
+bool ClassIsChecked(TextView wordClass, const WordClassList& classes) noexcept
 {
     return std::any_of(classes.begin(), classes.end(), [&](const WordClassItem& item) {
         return EqualFoldingAToZ(wordClass, item.Name) && item.Checked;
@@ -67,20 +69,28 @@ WordClassList StandardWordClasses(bool checked)
     return list;
 }
 
-bool ExactlyEqual(std::u16string_view a, std::u16string_view b) noexcept { return a == b; }
+bool ExactlyEqual(TextView a, TextView b) noexcept { return a == b; }
 
-bool EqualFoldingAToZ(std::u16string_view a, std::u16string_view b) noexcept
+bool EqualFoldingAToZ(TextView a, TextView b) noexcept
 {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAToZ(a[i]) != FoldAToZ(b[i]))
-            return false;
-    }
-    return true;
+    // One loop per pair of storage kinds, so that none asks the kind once per unit.
+    const auto equal = [n = a.size()](const auto* x, const auto* y) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (FoldAToZ(char16_t(x[i])) != FoldAToZ(char16_t(y[i])))
+                return false;
+        }
+        return true;
+    };
+    const unsigned char* const aBytes = a.OneByteUnits();
+    const unsigned char* const bBytes = b.OneByteUnits();
+    if (aBytes)
+        return bBytes ? equal(aBytes, bBytes) : equal(aBytes, b.Utf16Units());
+    return bBytes ? equal(a.Utf16Units(), bBytes) : equal(a.Utf16Units(), b.Utf16Units());
 }
 
-bool MatchesQuery(std::u16string_view query, std::u16string_view headword, bool caseSensitive) noexcept
+bool MatchesQuery(TextView query, TextView headword, bool caseSensitive) noexcept
 {
     return caseSensitive ? ExactlyEqual(query, headword) : EqualFoldingAToZ(query, headword);
 }
@@ -96,7 +106,7 @@ LookUpScan::LookUpScan(const WordClassList& classes, const DictionaryTable& tabl
 
 bool LookUpScan::RightClass(std::int32_t index) const noexcept
 {
-    const std::u16string_view wordClass = table_.WordClasses[index];
+    const TextView wordClass = table_.WordClasses[index];
     if ((checkedLengths_ & LengthBit(wordClass.size())) == 0)
         return false;
     return ClassIsChecked(wordClass, classes_);

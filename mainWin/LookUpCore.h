@@ -29,19 +29,19 @@ inline constexpr std::array<std::u16string_view, 11> WordClassNames{
 WordClassList StandardWordClasses(bool checked = true);
 
 // Same length and the same UTF-16 code unit at every position.
-bool ExactlyEqual(std::u16string_view a, std::u16string_view b) noexcept;
+bool ExactlyEqual(TextView a, TextView b) noexcept;
 
 // Same length and equal code units once a..z are folded to A..Z; nothing else is folded.
-bool EqualFoldingAToZ(std::u16string_view a, std::u16string_view b) noexcept;
+bool EqualFoldingAToZ(TextView a, TextView b) noexcept;
 
 // The headword test: exact when caseSensitive, a..z folded otherwise.
-bool MatchesQuery(std::u16string_view query, std::u16string_view headword, bool caseSensitive) noexcept;
+bool MatchesQuery(TextView query, TextView headword, bool caseSensitive) noexcept;
 
 // The class test on a class's text: equal, a..z folded, to the name of a checked item.
-bool ClassIsChecked(std::u16string_view wordClass, const WordClassList& classes) noexcept;
+bool ClassIsChecked(TextView wordClass, const WordClassList& classes) noexcept;
 
 // The result line of an entry: its class, ": ", its definition.
-std::u16string ResultLine(std::u16string_view wordClass, std::u16string_view definition);
+std::u16string ResultLine(TextView wordClass, TextView definition);
 
 // One scan over a table with one word-class list. It refers to both for its whole life, so
 // neither may be a temporary: those constructors are deleted.

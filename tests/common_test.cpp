@@ -47,6 +47,14 @@ TEST_P(SplitAtCharTest, CutsAtEveryDelimiterAndKeepsEmptyFields)
     for (std::size_t j = 0; j < c.fields.size(); ++j)
         joined += (j ? std::u16string(1, c.delimiter) : u"") + std::u16string(fields[std::int32_t(j)]);
     EXPECT_EQ(joined, c.text);
+
+    // The same text as a table stores it (one byte per unit where every unit fits) cuts alike.
+    StringArray stored;
+    stored.SetLength(1);
+    stored.Set(0, c.text);
+    StringArray storedFields;
+    SplitAtChar(stored[0], c.delimiter, storedFields);
+    EXPECT_EQ(Fields(storedFields), c.fields);
 }
 
 // Forty one-letter fields: more cuts than SplitAtChar keeps on the stack.
@@ -78,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {std::u16string(u"a\r\n\0b", 5), u"c"}},
         // A surrogate is an ordinary code unit: the pair is cut like anything else.
         SplitCase{"SurrogateAsDelimiter", u"x\U0001F600y", u'\xD83D', {u"x", u"\xDE00y"}},
+        // Text of one byte per unit never holds a delimiter past U+00FF.
+        SplitCase{"DelimiterPastLatin1", u"a\u00e9b", u'\u01e9', {u"a\u00e9b"}},
+        SplitCase{"Latin1Delimiter", u"a\u00e9b\u00e9", u'\u00e9', {u"a", u"b", u""}},
         ManyFields()),
     [](const auto& tp) { return tp.param.name; });
 
@@ -103,6 +114,13 @@ TEST(SplitAtChar, TextMayBeAFieldOfTheSameArray)
     SplitAtChar(u"x\ty:z", u'\t', fields);
     SplitAtChar(fields[1], u':', fields);
     EXPECT_EQ(Fields(fields), (std::vector<std::u16string>{u"y", u"z"}));
+    // A field stored one byte per unit, split into its own array.
+    StringArray array;
+    array.SetLength(1);
+    array.Set(0, u"\u00e9t\u00e9:hiver");
+    ASSERT_NE(array[0].OneByteUnits(), nullptr);
+    SplitAtChar(array[0], u':', array);
+    EXPECT_EQ(Fields(array), (std::vector<std::u16string>{u"\u00e9t\u00e9", u"hiver"}));
 }
 
 TEST(StringArray, GrowsWithEmptyStringsAndDropsElementsWhenShrinking)
@@ -130,6 +148,60 @@ TEST(StringArray, KeepsElementsWhenThePoolGrows)
         array.Set(i, std::u16string(std::size_t(i % 37), char16_t(u'a' + i % 26)));
     for (std::int32_t i = 0; i < 1000; ++i)
         ASSERT_EQ(array[i], std::u16string(std::size_t(i % 37), char16_t(u'a' + i % 26))) << i;
+}
+
+// Text whose every unit is below U+0100 is stored one byte per unit, other text as UTF-16; the
+// strings read back are the same either way. The lengths reach past the 4-, 8- and 16-unit steps
+// of the narrowing, with a unit past U+00FF at every place a step can take it.
+TEST(StringArray, StoresLatin1TextOneBytePerUnitAndReadsBackEveryString)
+{
+    std::vector<std::u16string> texts = {u"",           u"a",          u"\u00ff",     u"\u0100",
+                                         u"caf\u00e9",  u"stra\u00dfe", u"\U0001F600", std::u16string(3, u'\0'),
+                                         u"x\u00e9\u00ff\u0080\u0001"};
+    for (std::size_t length : {3, 4, 5, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33}) {
+        const std::u16string letters(length, u'q');
+        texts.push_back(letters);
+        for (std::size_t at = 0; at < length; ++at) {
+            std::u16string past = letters;
+            past[at] = u'\u0101';
+            texts.push_back(past);
+        }
+    }
+    StringArray array;
+    array.SetLength(std::int32_t(texts.size()));
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        array.Set(std::int32_t(k), texts[k]);
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const std::u16string& text = texts[k];
+        const bool latin1 = std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x100; });
+        const tolvexa::TextView stored = array[std::int32_t(k)];
+        EXPECT_EQ(std::u16string(stored), text) << k;
+        EXPECT_TRUE(stored == text) << k;
+        EXPECT_EQ(stored.OneByteUnits() != nullptr, latin1) << k;
+        EXPECT_EQ(array.ElementLength(std::int32_t(k)), std::int32_t(text.size())) << k;
+    }
+    EXPECT_EQ(array.TextUnits(), [&] {
+        std::size_t units = 0;
+        for (const auto& text : texts)
+            units += text.size();
+        return units;
+    }());
+}
+
+// Views compare by their units, whichever way each is stored.
+TEST(TextView, EqualWhenTheUnitsAreWhateverTheStorage)
+{
+    StringArray array;
+    array.SetLength(3);
+    array.Set(0, u"caf\u00e9");
+    array.Set(1, u"caf\u00e8");
+    array.Set(2, u"caf\u00e9\u0100");
+    EXPECT_TRUE(array[0] == u"caf\u00e9");
+    EXPECT_TRUE(u"caf\u00e9" == array[0]);
+    EXPECT_FALSE(array[0] == array[1]);
+    EXPECT_FALSE(array[0] == array[2]);
+    EXPECT_TRUE(array[2] == u"caf\u00e9\u0100");
+    EXPECT_FALSE(array[0] == u"caf");
 }
 
 TEST(StringArray, CopiesAreIndependent)
@@ -218,9 +290,12 @@ TEST(LargePages, TableSizedArraysAndReservedPoolsAskForThem)
     column.ResetEmpty(383735);
     column.ReserveText(20u << 20);
     column.Set(0, u"x");
-    const char16_t* pool = column[0].data();
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pool) % tolvexa::LargePageBytes, 0u);
-    EXPECT_NE(MappingFlags(pool).find(" hg"), std::string::npos) << MappingFlags(pool);
+    column.Set(1, u"\u0100");
+    for (const void* pool : {static_cast<const void*>(column[0].OneByteUnits()),
+                             static_cast<const void*>(column[1].Utf16Units())}) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pool) % tolvexa::LargePageBytes, 0u);
+        EXPECT_NE(MappingFlags(pool).find(" hg"), std::string::npos) << MappingFlags(pool);
+    }
 
     // Small arrays stay plain heap memory.
     IntegerArray small;

@@ -273,7 +273,9 @@ TEST(HostileFiles, HundredMegabyteLine)
     ASSERT_FALSE(result.error);
     EXPECT_EQ(table.Words[0], u"big");
     EXPECT_EQ(table.WordClasses[0], u"Noun");
-    const std::u16string_view definition = table.Definitions[0];
+    // The period holds units past U+00FF, so the definition is stored as UTF-16.
+    ASSERT_NE(table.Definitions[0].Utf16Units(), nullptr);
+    const std::u16string_view definition(table.Definitions[0].Utf16Units(), table.Definitions[0].size());
     ASSERT_EQ(definition.size(), periods * periodUnits.size());
     std::size_t wrongPeriods = 0;
     for (std::size_t i = 0; i < periods; ++i)
@@ -444,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(HostileFiles, Utf8Decoding, testing::ValuesIn(Utf8Cases
 struct Placement {
     const char* name;
     std::function<std::string(const std::string&)> file;
-    std::function<std::u16string_view(const DictionaryTable&)> field;
+    std::function<lexorin::TextView(const DictionaryTable&)> field;
     std::u16string prefix; // what the field holds before the bytes
 };
 

@@ -63,6 +63,7 @@ const std::vector<Row> dictionary = {
     {u"", u"Interjection", u"an empty headword"},
     {u"[x]", u"Noun", u"brackets"},
     {u"@", u"Noun", u"at sign"},
+    {u"\u0152uvre", u"Noun", u"a body of work \u2014 all of it"},
 };
 
 struct LookUpCase {
@@ -96,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         LookUpCase{"SharpSIsNotSS", u"STRASSE", false, {}, {}},
         LookUpCase{"SharpSMatchesItself", u"STRAßE", false, {}, {u"Noun: street"}},
         LookUpCase{"PrecomposedIsNotDecomposed", u"\u00e9te", false, {}, {}},
+        // Text past U+00FF is kept as UTF-16, the rest one byte per unit: the rules are the same.
+        LookUpCase{"HeadwordPastLatin1FoldsAToZ", u"\u0152UVRE", false, {}, {u"Noun: a body of work \u2014 all of it"}},
+        LookUpCase{"HeadwordPastLatin1IsExact", u"\u0152UVRE", true, {}, {}},
+        LookUpCase{"Latin1HeadwordFromAQueryOfUtf16", u"\u00c9lan", false, {}, {}},
         LookUpCase{"BracketIsNotBrace", u"{X}", false, {}, {}},
         LookUpCase{"GraveIsNotAtSign", u"`", false, {}, {}},
         LookUpCase{"NoPrefixMatch", u"ca", false, {}, {}},
@@ -155,12 +160,26 @@ TEST(MatchesQuery, ComparesLengthsAndUnitsUnderTheChosenRule)
         {u"é", u"É", false, false},
         {u"ab", u"abc", false, false},
         {u"\U0001F600", u"\U0001F600", true, true},
+        {u"\u00ff", u"\u0178", false, false}, // y with diaeresis: only a..z fold
+        {u"\u0152uvre", u"\u0152UVRE", false, true},
+        {u"caf\u00e9", u"CAF\u00e9", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lexorin::MatchesQuery(c.query, c.headword, true), c.exact);
         EXPECT_EQ(lexorin::MatchesQuery(c.query, c.headword, false), c.folded);
         // Both rules are symmetric.
         EXPECT_EQ(lexorin::MatchesQuery(c.headword, c.query, false), c.folded);
+        // The same, with either side as a table stores it (one byte per unit where it fits).
+        lexorin::StringArray stored;
+        stored.SetLength(2);
+        stored.Set(0, c.query);
+        stored.Set(1, c.headword);
+        for (const bool caseSensitive : {true, false}) {
+            const bool expected = caseSensitive ? c.exact : c.folded;
+            EXPECT_EQ(lexorin::MatchesQuery(c.query, stored[1], caseSensitive), expected);
+            EXPECT_EQ(lexorin::MatchesQuery(stored[0], c.headword, caseSensitive), expected);
+            EXPECT_EQ(lexorin::MatchesQuery(stored[0], stored[1], caseSensitive), expected);
+        }
     }
 }
 
