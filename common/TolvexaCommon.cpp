@@ -72,20 +72,24 @@ void TextView::AppendTo(std::u16string& out) const
     const unsigned char* oneByte = OneByteUnits();
     const std::size_t at = out.size();
     out.resize(at + size);
-    for (std::size_t i = 0; i < size; ++i)
-        out[at + i] = char16_t(oneByte[i]);
+    char16_t* widened = out.data() + at;
+    std::size_t i = 0;
+#ifdef LEXORIN_HAVE_SSE2
+    // Result lines are built from stored text: a long definition widens sixteen units a step.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(oneByte + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(widened + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(widened + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < size; ++i)
+        widened[i] = char16_t(oneByte[i]);
 }
 
-bool operator==(TextView a, TextView b) noexcept
+bool TextView::EqualAcrossKinds(TextView a, TextView b) noexcept
 {
-    const std::size_t size = a.size();
-    if (size != b.size())
-        return false;
-    if (size == 0)
-        return true;
-    if (a.IsOneByte() == b.IsOneByte())
-        return std::memcmp(a.units_, b.units_, a.IsOneByte() ? size : sizeof(char16_t) * size) == 0;
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = 0, size = a.size(); i < size; ++i) {
         if (a[i] != b[i])
             return false;
     }
@@ -227,17 +231,24 @@ void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields)
     fields.offsets_.SetLength(count);
     fields.lengths_.SetLength(count);
     fields.SetUtf16Length(count);
-    // Assign copies with memmove: the text may be a view into this very pool (splitting one of
-    // the array's own fields).
+    // The fields are stored as Set would store them: one byte per unit when every unit of the
+    // text fits. Assign copies with memmove: the text may be a view into this very pool
+    // (splitting one of the array's own fields); UTF-16 text is narrowed into the other pool.
+    bool utf16 = false;
     if (oneByte != nullptr) {
         fields.narrow_.Assign(oneByte, size); // the last step that can fail
-        fields.wide_.Clear();
     } else {
-        fields.wide_.Assign(text.Utf16Units(), size); // the last step that can fail
         fields.narrow_.Clear();
+        if (StringArray::NarrowIfOneByte(text.Utf16Units(), size, fields.narrow_.Tail(size))) { // may fail
+            fields.narrow_.Commit(size);
+        } else {
+            fields.wide_.Assign(text.Utf16Units(), size); // the last step that can fail
+            utf16 = true;
+        }
     }
-    // Every field is of the text's kind.
-    const std::uint64_t kind = oneByte != nullptr ? 0 : ~std::uint64_t(0);
+    if (!utf16)
+        fields.wide_.Clear();
+    const std::uint64_t kind = utf16 ? ~std::uint64_t(0) : 0;
     for (std::int32_t w = 0; w < fields.utf16_.Length(); ++w)
         fields.utf16_[w] = kind;
     fields.SetUtf16Length(count); // clears the bits past the last field

@@ -291,9 +291,26 @@ public:
         return text;
     }
 
-    friend bool operator==(TextView a, TextView b) noexcept;
+    friend bool operator==(TextView a, TextView b) noexcept
+    {
+        const std::size_t size = a.size();
+        if (size != b.size())
+            return false;
+        if (size == 0)
+            return true;
+        if (a.IsOneByte() != b.IsOneByte())
+            return EqualAcrossKinds(a, b);
+        // Most unequal strings of one length differ in their first unit: no call for those.
+        return a[0] == b[0] && std::memcmp(a.units_, b.units_, a.IsOneByte() ? size : 2 * size) == 0;
+    }
+
+    // Whether both are stored the same way. A StringArray stores a string one byte per unit
+    // exactly when every unit fits, so two of its strings stored differently always differ.
+    friend bool SameKind(TextView a, TextView b) noexcept { return a.IsOneByte() == b.IsOneByte(); }
 
 private:
+    static bool EqualAcrossKinds(TextView a, TextView b) noexcept;
+
     // The kind is the top bit of the size, so that a view is two words, passed in registers.
     static constexpr std::size_t OneByteFlag = ~(~std::size_t(0) >> 1);
     constexpr bool IsOneByte() const noexcept { return (size_ & OneByteFlag) != 0; }
@@ -303,11 +320,12 @@ private:
 };
 
 // A growable array of strings of UTF-16 code units, stored the way column stores keep text: pooled
-// buffers of code units plus an offset and a length per element. A string whose every unit is
-// below U+0100 (nearly every string of an English dictionary) takes one byte per unit in the
-// one-byte pool; any other takes two in the UTF-16 pool, and a bit per element says which. An
-// element that was never written is empty and costs no text. Elements are read as views into
-// the pools, so a view stays valid only until the array is next written.
+// buffers of code units plus an offset and a length per element. A string is stored one byte
+// per unit, in the one-byte pool, exactly when every unit is below U+0100 (nearly every string
+// of an English dictionary); any other takes two bytes per unit in the UTF-16 pool, and a bit
+// per element says which. An element that was never written is empty and costs no text.
+// Elements are read as views into the pools, so a view stays valid only until the array is
+// next written.
 class StringArray {
 public:
     std::int32_t Length() const noexcept { return lengths_.Length(); }

@@ -9,10 +9,7 @@ namespace lexorin {
 
 namespace {
 
-constexpr char16_t FoldAToZ(char16_t unit) noexcept
-{
-    return unit >= u'a' && unit <= u'z' ? char16_t(unit - 0x20) : unit;
-}
+using detail::FoldAToZ;
 
 constexpr std::uint64_t LengthBit(std::size_t length) noexcept
 {
@@ -37,6 +34,35 @@ std::int32_t NextOfLength(const std::uint32_t* lengths, std::int32_t from, std::
 #endif
     for (; from < slots; ++from) {
         if (lengths[from] == length)
+            return from;
+    }
+    return slots;
+}
+
+// What MatchesQuery compares first, of a non-empty query put the way the table stores it.
+struct QueryStart {
+    std::uint32_t length;
+    bool oneByte; // the table stores a string one byte per unit exactly when every unit fits,
+                  // and folding a..z keeps that so: a headword stored otherwise cannot match
+    bool caseSensitive;
+    char16_t first; // the first unit, folded when the rule folds
+};
+
+// The first slot from `from` on whose headword has the query's length, is stored the same way
+// and has the same first unit, or `slots`. The loop makes no call and writes nothing, so that
+// the array's pointers stay in registers: most slots of the right length end here.
+std::int32_t NextCandidate(const StringArray& words, std::int32_t from, std::int32_t slots,
+                           const QueryStart& query) noexcept
+{
+    const std::uint32_t* lengths = words.LengthData();
+    for (from = NextOfLength(lengths, from, slots, query.length); from < slots;
+         from = NextOfLength(lengths, from + 1, slots, query.length)) {
+        const TextView headword = words[from];
+        const unsigned char* const oneByte = headword.OneByteUnits();
+        if ((oneByte != nullptr) != query.oneByte)
+            continue;
+        const char16_t unit = oneByte ? char16_t(oneByte[0]) : headword.Utf16Units()[0];
+        if ((query.caseSensitive ? unit : FoldAToZ(unit)) == query.first)
             return from;
     }
     return slots;
@@ -69,32 +95,6 @@ WordClassList StandardWordClasses(bool checked)
     return list;
 }
 
-bool ExactlyEqual(TextView a, TextView b) noexcept { return a == b; }
-
-bool EqualFoldingAToZ(TextView a, TextView b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    // One loop per pair of storage kinds, so that none asks the kind once per unit.
-    const auto equal = [n = a.size()](const auto* x, const auto* y) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (FoldAToZ(char16_t(x[i])) != FoldAToZ(char16_t(y[i])))
-                return false;
-        }
-        return true;
-    };
-    const unsigned char* const aBytes = a.OneByteUnits();
-    const unsigned char* const bBytes = b.OneByteUnits();
-    if (aBytes)
-        return bBytes ? equal(aBytes, bBytes) : equal(aBytes, b.Utf16Units());
-    return bBytes ? equal(a.Utf16Units(), bBytes) : equal(a.Utf16Units(), b.Utf16Units());
-}
-
-bool MatchesQuery(TextView query, TextView headword, bool caseSensitive) noexcept
-{
-    return caseSensitive ? ExactlyEqual(query, headword) : EqualFoldingAToZ(query, headword);
-}
-
 LookUpScan::LookUpScan(const WordClassList& classes, const DictionaryTable& table)
     : classes_(classes), table_(table)
 {
@@ -106,27 +106,39 @@ LookUpScan::LookUpScan(const WordClassList& classes, const DictionaryTable& tabl
 
 bool LookUpScan::RightClass(std::int32_t index) const noexcept
 {
-    const TextView wordClass = table_.WordClasses[index];
-    if ((checkedLengths_ & LengthBit(wordClass.size())) == 0)
+    // The length alone rules out most classes, before the text is looked at.
+    if ((checkedLengths_ & LengthBit(std::size_t(table_.WordClasses.ElementLength(index)))) == 0)
         return false;
-    return ClassIsChecked(wordClass, classes_);
+    return ClassIsChecked(table_.WordClasses[index], classes_);
 }
 
 std::vector<std::u16string> LookUpScan::Lines(std::u16string_view query, bool caseSensitive) const
 {
     std::vector<std::u16string> lines;
     const StringArray& words = table_.Words;
-    const std::uint32_t* lengths = words.LengthData();
     const std::int32_t slots = words.Length();
     // No headword is longer than 2^32 - 1 units, so a longer query cannot match any slot.
     if (query.size() > UINT32_MAX)
         return lines;
-    const auto queryLength = std::uint32_t(query.size());
-    // The length is the first thing MatchesQuery compares, so a slot of another length cannot
-    // match: the scan skips over such slots in the length array alone, several at a time.
-    for (std::int32_t i = NextOfLength(lengths, 0, slots, queryLength); i < slots;
-         i = NextOfLength(lengths, i + 1, slots, queryLength)) {
-        if (!MatchesQuery(query, words[i], caseSensitive))
+    // The query is put the way the table stores it, once: then a headword stored the other way
+    // cannot match, and one stored the same way is compared unit array to unit array.
+    StringArray asStored;
+    asStored.SetLength(1);
+    asStored.Set(0, query);
+    const TextView storedQuery = asStored[0];
+    // A slot that fails what MatchesQuery compares first cannot match: the scan passes over it
+    // on the length array alone, several slots at a time, then, for a non-empty query, on how
+    // the headword is stored and on its first unit.
+    const std::uint32_t* lengths = words.LengthData();
+    const auto length = std::uint32_t(query.size());
+    const QueryStart start{length, storedQuery.OneByteUnits() != nullptr, caseSensitive,
+                           length == 0 ? u'\0' : caseSensitive ? query[0] : FoldAToZ(query[0])};
+    const auto next = [&](std::int32_t from) {
+        return length == 0 ? NextOfLength(lengths, from, slots, 0) : NextCandidate(words, from, slots, start);
+    };
+    for (std::int32_t i = next(0); i < slots; i = next(i + 1)) {
+        const TextView headword = words[i];
+        if (!MatchesQuery(storedQuery, headword, caseSensitive))
             continue;
         if (!RightClass(i))
             continue;

@@ -29,13 +29,54 @@ inline constexpr std::array<std::u16string_view, 11> WordClassNames{
 WordClassList StandardWordClasses(bool checked = true);
 
 // Same length and the same UTF-16 code unit at every position.
-bool ExactlyEqual(TextView a, TextView b) noexcept;
+inline bool ExactlyEqual(TextView a, TextView b) noexcept { return a == b; }
+
+namespace detail {
+
+constexpr char16_t FoldAToZ(char16_t unit) noexcept
+{
+    return unit >= u'a' && unit <= u'z' ? char16_t(unit - 0x20) : unit;
+}
+
+// x[0, size) and y[0, size) equal once a..z are folded, one loop per pair of storage kinds so
+// that none asks the kind once per unit. Most unequal strings of one length differ in their
+// first unit, which is tested before the loop.
+template <typename X, typename Y>
+bool FoldedEqual(const X* x, const Y* y, std::size_t size) noexcept
+{
+    if (size == 0)
+        return true;
+    if (FoldAToZ(char16_t(x[0])) != FoldAToZ(char16_t(y[0])))
+        return false;
+    for (std::size_t i = 1; i < size; ++i) {
+        if (FoldAToZ(char16_t(x[i])) != FoldAToZ(char16_t(y[i])))
+            return false;
+    }
+    return true;
+}
+
+} // namespace detail
 
 // Same length and equal code units once a..z are folded to A..Z; nothing else is folded.
-bool EqualFoldingAToZ(TextView a, TextView b) noexcept;
+// Inline, as MatchesQuery: the look-up runs them for every slot of the query's length.
+inline bool EqualFoldingAToZ(TextView a, TextView b) noexcept
+{
+    const std::size_t size = a.size();
+    if (size != b.size())
+        return false;
+    const unsigned char* const aBytes = a.OneByteUnits();
+    const unsigned char* const bBytes = b.OneByteUnits();
+    if (aBytes)
+        return bBytes ? detail::FoldedEqual(aBytes, bBytes, size) : detail::FoldedEqual(aBytes, b.Utf16Units(), size);
+    return bBytes ? detail::FoldedEqual(a.Utf16Units(), bBytes, size)
+                  : detail::FoldedEqual(a.Utf16Units(), b.Utf16Units(), size);
+}
 
 // The headword test: exact when caseSensitive, a..z folded otherwise.
-bool MatchesQuery(TextView query, TextView headword, bool caseSensitive) noexcept;
+inline bool MatchesQuery(TextView query, TextView headword, bool caseSensitive) noexcept
+{
+    return caseSensitive ? ExactlyEqual(query, headword) : EqualFoldingAToZ(query, headword);
+}
 
 // The class test on a class's text: equal, a..z folded, to the name of a checked item.
 bool ClassIsChecked(TextView wordClass, const WordClassList& classes) noexcept;
