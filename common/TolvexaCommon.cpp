@@ -65,8 +65,8 @@ void ForEachUnit(const char16_t* text, std::size_t size, char16_t unit, Found fo
 void TextView::AppendTo(std::u16string& out) const
 {
     const std::size_t size = this->size();
-    if (const char16_t* utf16 = Utf16Units()) {
-        out.append(utf16, size);
+    if (!IsOneByte()) {
+        out.append(Utf16Units(), size);
         return;
     }
     const unsigned char* oneByte = OneByteUnits();
@@ -212,7 +212,7 @@ void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields)
         ++delimiters;
     };
     const unsigned char* const oneByte = text.OneByteUnits();
-    if (oneByte == nullptr) {
+    if (!text.IsOneByte()) {
         ForEachUnit(text.Utf16Units(), size, delimiter, found);
     } else if (delimiter <= 0xFF) {
         for (const void* at = size ? std::memchr(oneByte, delimiter, size) : nullptr; at != nullptr;) {
@@ -235,7 +235,7 @@ void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields)
     // text fits. Assign copies with memmove: the text may be a view into this very pool
     // (splitting one of the array's own fields); UTF-16 text is narrowed into the other pool.
     bool utf16 = false;
-    if (oneByte != nullptr) {
+    if (text.IsOneByte()) {
         fields.narrow_.Assign(oneByte, size); // the last step that can fail
     } else {
         fields.narrow_.Clear();

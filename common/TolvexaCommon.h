@@ -273,7 +273,11 @@ public:
                            : static_cast<const char16_t*>(units_)[i];
     }
 
-    // Which of the two the units are stored as; the other pointer is null.
+    // How the units are stored. An empty view may have no units at all to point to, so the
+    // pointers below are no test of the kind.
+    constexpr bool IsOneByte() const noexcept { return (size_ & OneByteFlag) != 0; }
+
+    // The units as stored: the pointer of the other kind is null.
     const unsigned char* OneByteUnits() const noexcept
     {
         return IsOneByte() ? static_cast<const unsigned char*>(units_) : nullptr;
@@ -313,7 +317,6 @@ private:
 
     // The kind is the top bit of the size, so that a view is two words, passed in registers.
     static constexpr std::size_t OneByteFlag = ~(~std::size_t(0) >> 1);
-    constexpr bool IsOneByte() const noexcept { return (size_ & OneByteFlag) != 0; }
 
     const void* units_ = nullptr;
     std::size_t size_ = 0;
@@ -365,8 +368,8 @@ public:
         // The text goes in first: when a pool cannot grow, the element stays as it was instead
         // of claiming text the pool does not hold.
         const auto offset = std::uint32_t(narrow_.size());
-        if (const unsigned char* oneByte = text.OneByteUnits())
-            narrow_.Append(oneByte, size);
+        if (text.IsOneByte())
+            narrow_.Append(text.OneByteUnits(), size);
         else if (NarrowIfOneByte(text.Utf16Units(), size, narrow_.Tail(size)))
             narrow_.Commit(size);
         else

@@ -227,26 +227,28 @@ bool WellFormedUtf16(std::u16string_view text)
     return true;
 }
 
-void CheckField(std::u16string_view field)
+// A field holds no line or field break, is well-formed UTF-16, and is stored one byte per unit
+// exactly when every unit fits.
+std::u16string CheckField(lexorin::TextView stored)
 {
-    Require(field.find_first_of(u"\t\r\n") == std::u16string_view::npos);
+    const std::u16string field(stored);
+    Require(field.find_first_of(u"\t\r\n") == std::u16string::npos);
     Require(WellFormedUtf16(field));
+    const bool oneByte = std::all_of(field.begin(), field.end(), [](char16_t unit) { return unit < 0x100; });
+    Require(stored.IsOneByte() == oneByte);
+    return field;
 }
 
 void CheckSlot(const DictionaryTable& table, std::int32_t slot, const std::u16string* line)
 {
-    const std::u16string_view word = table.Words[slot];
-    const std::u16string_view wordClass = table.WordClasses[slot];
-    const std::u16string_view definition = table.Definitions[slot];
+    const lexorin::TextView word = table.Words[slot];
+    const lexorin::TextView wordClass = table.WordClasses[slot];
+    const lexorin::TextView definition = table.Definitions[slot];
     if (line == nullptr || std::count(line->begin(), line->end(), u'\t') != 2) {
         Require(word.empty() && wordClass.empty() && definition.empty());
         return;
     }
-    CheckField(word);
-    CheckField(wordClass);
-    CheckField(definition);
-    std::u16string joined(word);
-    joined.append(u"\t").append(wordClass).append(u"\t").append(definition);
+    const std::u16string joined = CheckField(word) + u"\t" + CheckField(wordClass) + u"\t" + CheckField(definition);
     Require(joined == *line);
 }
 

@@ -2,10 +2,12 @@
 // Input: two bytes of delimiter (little-endian), then the text as little-endian code units.
 //
 // Checked on every input: n delimiters give n + 1 fields; no field holds the delimiter;
-// joining the fields with the delimiter gives the text back; and a field array that still
-// holds the previous input's fields ends up exactly like a fresh one.
+// joining the fields with the delimiter gives the text back; the fields are stored one byte per
+// unit exactly when the whole text fits; a field array that still holds the previous input's
+// fields ends up exactly like a fresh one; and the text as a table stores it cuts alike.
 #include "TolvexaCommon.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +33,7 @@ bool SameFields(const StringArray& a, const StringArray& b)
     if (a.Length() != b.Length())
         return false;
     for (std::int32_t j = 0; j < a.Length(); ++j) {
-        if (a[j] != b[j])
+        if (!(a[j] == b[j]))
             return false;
     }
     return true;
@@ -56,17 +58,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tolvexa::SplitAtChar(text, delimiter, reused);
 
     Require(std::size_t(reused.Length()) == delimiters + 1);
+    // Fields are stored one byte per unit exactly when every unit of the text fits.
+    const bool oneByte = std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x100; });
     std::u16string joined;
     for (std::int32_t j = 0; j < reused.Length(); ++j) {
-        Require(reused[j].find(delimiter) == std::u16string_view::npos);
+        const std::u16string field(reused[j]);
+        Require(field.find(delimiter) == std::u16string::npos);
+        Require(reused[j].IsOneByte() == oneByte);
         if (j > 0)
             joined.push_back(delimiter);
-        joined.append(reused[j]);
+        joined += field;
     }
     Require(joined == text);
 
     StringArray fresh;
     tolvexa::SplitAtChar(text, delimiter, fresh);
     Require(SameFields(fresh, reused));
+
+    // The same text as a table stores it cuts alike.
+    StringArray stored;
+    stored.SetLength(1);
+    stored.Set(0, text);
+    StringArray fromStored;
+    tolvexa::SplitAtChar(stored[0], delimiter, fromStored);
+    Require(SameFields(fromStored, reused));
     return 0;
 }

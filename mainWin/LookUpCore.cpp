@@ -58,10 +58,9 @@ std::int32_t NextCandidate(const StringArray& words, std::int32_t from, std::int
     for (from = NextOfLength(lengths, from, slots, query.length); from < slots;
          from = NextOfLength(lengths, from + 1, slots, query.length)) {
         const TextView headword = words[from];
-        const unsigned char* const oneByte = headword.OneByteUnits();
-        if ((oneByte != nullptr) != query.oneByte)
+        if (headword.IsOneByte() != query.oneByte)
             continue;
-        const char16_t unit = oneByte ? char16_t(oneByte[0]) : headword.Utf16Units()[0];
+        const char16_t unit = query.oneByte ? char16_t(headword.OneByteUnits()[0]) : headword.Utf16Units()[0];
         if ((query.caseSensitive ? unit : FoldAToZ(unit)) == query.first)
             return from;
     }
@@ -131,7 +130,7 @@ std::vector<std::u16string> LookUpScan::Lines(std::u16string_view query, bool ca
     // the headword is stored and on its first unit.
     const std::uint32_t* lengths = words.LengthData();
     const auto length = std::uint32_t(query.size());
-    const QueryStart start{length, storedQuery.OneByteUnits() != nullptr, caseSensitive,
+    const QueryStart start{length, storedQuery.IsOneByte(), caseSensitive,
                            length == 0 ? u'\0' : caseSensitive ? query[0] : FoldAToZ(query[0])};
     const auto next = [&](std::int32_t from) {
         return length == 0 ? NextOfLength(lengths, from, slots, 0) : NextCandidate(words, from, slots, start);

@@ -64,12 +64,13 @@ inline bool EqualFoldingAToZ(TextView a, TextView b) noexcept
     const std::size_t size = a.size();
     if (size != b.size())
         return false;
-    const unsigned char* const aBytes = a.OneByteUnits();
-    const unsigned char* const bBytes = b.OneByteUnits();
-    if (aBytes)
-        return bBytes ? detail::FoldedEqual(aBytes, bBytes, size) : detail::FoldedEqual(aBytes, b.Utf16Units(), size);
-    return bBytes ? detail::FoldedEqual(a.Utf16Units(), bBytes, size)
-                  : detail::FoldedEqual(a.Utf16Units(), b.Utf16Units(), size);
+    if (size == 0)
+        return true;
+    if (a.IsOneByte())
+        return b.IsOneByte() ? detail::FoldedEqual(a.OneByteUnits(), b.OneByteUnits(), size)
+                             : detail::FoldedEqual(a.OneByteUnits(), b.Utf16Units(), size);
+    return b.IsOneByte() ? detail::FoldedEqual(a.Utf16Units(), b.OneByteUnits(), size)
+                         : detail::FoldedEqual(a.Utf16Units(), b.Utf16Units(), size);
 }
 
 // The headword test: exact when caseSensitive, a..z folded otherwise.

@@ -118,7 +118,7 @@ TEST(SplitAtChar, TextMayBeAFieldOfTheSameArray)
     StringArray array;
     array.SetLength(1);
     array.Set(0, u"\u00e9t\u00e9:hiver");
-    ASSERT_NE(array[0].OneByteUnits(), nullptr);
+    ASSERT_TRUE(array[0].IsOneByte());
     SplitAtChar(array[0], u':', array);
     EXPECT_EQ(Fields(array), (std::vector<std::u16string>{u"\u00e9t\u00e9", u"hiver"}));
 }
@@ -177,7 +177,7 @@ TEST(StringArray, StoresLatin1TextOneBytePerUnitAndReadsBackEveryString)
         const tolvexa::TextView stored = array[std::int32_t(k)];
         EXPECT_EQ(std::u16string(stored), text) << k;
         EXPECT_TRUE(stored == text) << k;
-        EXPECT_EQ(stored.OneByteUnits() != nullptr, latin1) << k;
+        EXPECT_EQ(stored.IsOneByte(), latin1) << k;
         EXPECT_EQ(array.ElementLength(std::int32_t(k)), std::int32_t(text.size())) << k;
     }
     EXPECT_EQ(array.TextUnits(), [&] {

@@ -274,7 +274,7 @@ TEST(HostileFiles, HundredMegabyteLine)
     EXPECT_EQ(table.Words[0], u"big");
     EXPECT_EQ(table.WordClasses[0], u"Noun");
     // The period holds units past U+00FF, so the definition is stored as UTF-16.
-    ASSERT_NE(table.Definitions[0].Utf16Units(), nullptr);
+    ASSERT_FALSE(table.Definitions[0].IsOneByte());
     const std::u16string_view definition(table.Definitions[0].Utf16Units(), table.Definitions[0].size());
     ASSERT_EQ(definition.size(), periods * periodUnits.size());
     std::size_t wrongPeriods = 0;
