@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,8 +65,6 @@ inline bool EqualFoldingAToZ(TextView a, TextView b) noexcept
     const std::size_t size = a.size();
     if (size != b.size())
         return false;
-    if (size == 0)
-        return true;
     if (a.IsOneByte())
         return b.IsOneByte() ? detail::FoldedEqual(a.OneByteUnits(), b.OneByteUnits(), size)
                              : detail::FoldedEqual(a.OneByteUnits(), b.Utf16Units(), size);
@@ -112,5 +111,10 @@ private:
 // The result lines for a query, in slot order.
 std::vector<std::u16string> LookUpLines(std::u16string_view query, bool caseSensitive,
                                         const WordClassList& classes, const DictionaryTable& table);
+
+// What a window's LookUp runs: LookUpLines, or in the window tests a stand-in that counts
+// look-ups or makes one fail.
+using LookUpLinesFunction = std::function<std::vector<std::u16string>(
+    std::u16string_view, bool, const WordClassList&, const DictionaryTable&)>;
 
 } // namespace lexorin

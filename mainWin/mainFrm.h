@@ -8,7 +8,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,8 +68,6 @@ private:
     // A left press that began on the surface; its release there is the click.
     SurfaceClick surfaceClick_;
 
-    using LookUpLinesFunction = std::function<std::vector<std::u16string>(
-        std::u16string_view, bool, const WordClassList&, const DictionaryTable&)>;
     // What LookUp runs. Only the window tests replace it, to count look-ups or make one fail.
     LookUpLinesFunction lookUpLines_ = &LookUpLines;
     friend class TmainFrmProbe;

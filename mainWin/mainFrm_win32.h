@@ -9,7 +9,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,8 +75,6 @@ private:
     HWND focused_ = nullptr; // the control that had the focus when the window was deactivated
     SurfaceClick surfaceClick_;
 
-    using LookUpLinesFunction = std::function<std::vector<std::u16string>(
-        std::u16string_view, bool, const WordClassList&, const DictionaryTable&)>;
     // What LookUp runs. Only the window tests replace it, to count look-ups or make one fail.
     LookUpLinesFunction lookUpLines_ = &LookUpLines;
     friend class TmainFrmProbe;

@@ -29,7 +29,7 @@ namespace lexorin {
 // Reaches the window's look-up seam.
 class TmainFrmProbe {
 public:
-    static void SetLookUp(TmainFrm& window, TmainFrm::LookUpLinesFunction function)
+    static void SetLookUp(TmainFrm& window, lexorin::LookUpLinesFunction function)
     {
         window.lookUpLines_ = std::move(function);
     }
