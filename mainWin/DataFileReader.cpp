@@ -4,6 +4,7 @@
 #include "Simd.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace lexorin {
@@ -14,34 +15,56 @@ constexpr char EndOfContent = 0x1A;
 
 // The offset of the first LF, CR or 0x1A in bytes[0, size), or size when there is none: the
 // only bytes that end a line or are left out of it. One pass finds whichever comes first; a
-// search for each of them would read every line three times.
-std::size_t FindLineByte(const char* bytes, std::size_t size) noexcept
+// search for each of them would read every line three times. The same pass clears `ascii` when
+// a byte before that offset has its top bit set, so that the loader need not read the line
+// again to learn whether it must be decoded.
+std::size_t FindLineByte(const char* bytes, std::size_t size, bool& ascii) noexcept
 {
 #ifdef LEXORIN_HAVE_SSE2
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i sub = _mm_set1_epi8(EndOfContent);
+    unsigned topBits = 0;
     std::size_t i = 0;
     for (; i + 16 <= size; i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
         const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
                                           _mm_cmpeq_epi8(block, sub));
-        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
+        const auto top = static_cast<unsigned>(_mm_movemask_epi8(block));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0) {
+            ascii = ascii && (topBits | (top & (mask - 1) & ~mask)) == 0; // the bytes before the hit
             return i + std::size_t(std::countr_zero(mask));
+        }
+        topBits |= top;
     }
+    ascii = ascii && topBits == 0;
+    unsigned char seen = 0;
     for (; i < size; ++i) {
         const char c = bytes[i];
         if (c == '\n' || c == '\r' || c == EndOfContent)
-            return i;
+            break;
+        seen |= static_cast<unsigned char>(c);
     }
-    return size;
+    ascii = ascii && seen < 0x80;
+    return i;
 #else
     // memchr is the fastest search the C library has; the nearest of its three answers wins.
+    // The top bits are then gathered eight bytes at a time.
     std::size_t end = size;
     for (const char wanted : {'\n', '\r', EndOfContent}) {
         if (const void* hit = std::memchr(bytes, wanted, end))
             end = std::size_t(static_cast<const char*>(hit) - bytes);
     }
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= end; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        seen |= word;
+    }
+    for (; i < end; ++i)
+        seen |= static_cast<unsigned char>(bytes[i]);
+    ascii = ascii && (seen & 0x8080808080808080u) == 0;
     return end;
 #endif
 }
@@ -76,13 +99,14 @@ bool DataFileReader::AtEndOfContent()
 std::string_view DataFileReader::ReadLine()
 {
     line_.clear();
+    lineIsAscii_ = true;
     bool pieced = false; // the line is being put together in line_
     for (;;) {
         if (position_ == filled_ && !Refill())
             break; // the end of the file ends the line
         const char* start = buffer_.get() + position_;
         const std::size_t available = filled_ - position_;
-        const std::size_t length = FindLineByte(start, available);
+        const std::size_t length = FindLineByte(start, available, lineIsAscii_);
         const std::string_view piece(start, length);
         if (length == available) { // the line goes on in the next buffer
             line_.append(piece);

@@ -25,6 +25,10 @@ public:
     // The view is valid until the next call. Must not be called at the end of the content.
     std::string_view ReadLine();
 
+    // True when no byte of the line ReadLine last returned has its top bit set: its text is
+    // then its bytes, one unit each, and needs no decoding.
+    bool LineIsAscii() const noexcept { return lineIsAscii_; }
+
 private:
     bool Refill(); // false at the end of the file
 
@@ -33,6 +37,7 @@ private:
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool endOfFile_ = false;
+    bool lineIsAscii_ = true;
     std::string line_; // only for lines that cross a buffer boundary or hold a CR
 };
 

@@ -2,6 +2,7 @@
 
 #include "DataFileReader.h"
 #include "IOError.h"
+#include "UnitSearch.h"
 #include "Utf8.h"
 
 #include <exception>
@@ -65,27 +66,14 @@ void ReserveText(DictionaryTable& table, std::uintmax_t fileBytes)
     }
 }
 
-class LineDecoder {
-public:
-    std::u16string_view Decode(std::string_view bytes)
-    {
-        if (units_.size() < bytes.size())
-            units_.resize(bytes.size());
-        return {units_.data(), DecodeUtf8(bytes, units_.data())};
-    }
-
-private:
-    std::vector<char16_t> units_;
-};
-
 // A slot holds a whole entry or none: when memory runs out part-way, the line that failed leaves
 // its slot empty, as a failed read does. Writing an empty element needs no memory.
-void StoreEntry(DictionaryTable& table, std::int32_t slot, const StringArray& fields)
+void StoreEntry(DictionaryTable& table, std::int32_t slot, TextView word, TextView wordClass, TextView definition)
 {
     try {
-        table.Words.Set(slot, fields[0]);
-        table.WordClasses.Set(slot, fields[1]);
-        table.Definitions.Set(slot, fields[2]);
+        table.Words.Set(slot, word);
+        table.WordClasses.Set(slot, wordClass);
+        table.Definitions.Set(slot, definition);
     } catch (...) {
         table.Words.Set(slot, {});
         table.WordClasses.Set(slot, {});
@@ -93,16 +81,55 @@ void StoreEntry(DictionaryTable& table, std::int32_t slot, const StringArray& fi
     }
 }
 
+// Nearly every line of an English dictionary is ASCII, whose bytes are already its text one unit
+// each, the way the columns keep such text. Its fields are cut here as SplitAtChar would cut
+// them, as pieces of the line itself, and go straight into the columns: splitting into a field
+// array first would copy every line once more. Only a line with exactly two TABs is an entry.
+void StoreAsciiLine(DictionaryTable& table, std::int32_t slot, std::string_view line)
+{
+    const auto* units = reinterpret_cast<const unsigned char*>(line.data());
+    std::size_t tabs[2] = {};
+    int count = 0;
+    tolvexa::ForEachByte(units, line.size(), '\t', [&](std::size_t at) {
+        if (count < 2)
+            tabs[count] = at;
+        ++count;
+    });
+    if (count != 2)
+        return;
+    StoreEntry(table, slot, TextView::OneByte(units, tabs[0]),
+               TextView::OneByte(units + tabs[0] + 1, tabs[1] - tabs[0] - 1),
+               TextView::OneByte(units + tabs[1] + 1, line.size() - tabs[1] - 1));
+}
+
+// Any other line is decoded, then split.
+class LineSplitter {
+public:
+    void Store(DictionaryTable& table, std::int32_t slot, std::string_view line)
+    {
+        if (units_.size() < line.size())
+            units_.resize(line.size());
+        SplitAtChar(std::u16string_view(units_.data(), DecodeUtf8(line, units_.data())), u'\t', fields_);
+        if (fields_.Length() == 3)
+            StoreEntry(table, slot, fields_[0], fields_[1], fields_[2]);
+    }
+
+private:
+    std::vector<char16_t> units_;
+    StringArray fields_;
+};
+
 void ReadLines(DataFileReader& reader, DictionaryTable& table)
 {
-    LineDecoder decoder;
-    StringArray fields;
+    LineSplitter splitter;
     for (std::int32_t slot = 0; !reader.AtEndOfContent(); ++slot) {
         if (slot == DictionaryCapacity)
             throw ETooManyLines();
-        SplitAtChar(decoder.Decode(reader.ReadLine()), u'\t', fields);
-        if (fields.Length() == 3)
-            StoreEntry(table, slot, fields);
+        const std::string_view line = reader.ReadLine();
+        if (reader.LineIsAscii())
+            StoreAsciiLine(table, slot, line);
+        else
+            splitter.Store(table, slot, line);
     }
 }
 

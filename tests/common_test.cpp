@@ -92,6 +92,40 @@ INSTANTIATE_TEST_SUITE_P(
         ManyFields()),
     [](const auto& tp) { return tp.param.name; });
 
+// The searches go 32, 16 or 8 units a step, then once more over the last units: one or two
+// delimiters at every position of texts around those sizes, either way the text is stored.
+TEST(SplitAtChar, FindsDelimitersAtEveryPositionAroundTheSearchSteps)
+{
+    const auto reference = [](const std::u16string& text) {
+        std::vector<std::u16string> fields(1);
+        for (char16_t unit : text) {
+            if (unit == u'\t')
+                fields.emplace_back();
+            else
+                fields.back() += unit;
+        }
+        return fields;
+    };
+    for (std::size_t size : {7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 47, 48, 63, 64, 65, 97}) {
+        for (char16_t filler : {u'x', u'\u0100'}) {
+            for (std::size_t first = 0; first < size; ++first) {
+                for (std::size_t second : {first, (first + 13) % size, size - 1}) {
+                    std::u16string text(size, filler);
+                    text[first] = text[second] = u'\t';
+                    StringArray stored;
+                    stored.SetLength(1);
+                    stored.Set(0, text);
+                    ASSERT_EQ(stored[0].IsOneByte(), filler == u'x');
+                    StringArray fields;
+                    SplitAtChar(stored[0], u'\t', fields);
+                    ASSERT_EQ(Fields(fields), reference(text))
+                        << "size " << size << ", TABs at " << first << " and " << second;
+                }
+            }
+        }
+    }
+}
+
 TEST(SplitAtChar, ReplacesWhateverTheArrayHeld)
 {
     StringArray fields;

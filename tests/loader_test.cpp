@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -90,6 +91,35 @@ TEST(LineRules, LineLongerThanTheBufferIsReadWhole)
               (std::vector<std::string>{longLine, "b"}));
 }
 
+// Whether a line needs decoding is told by the same pass that finds its end: it must see every
+// byte of the line, across buffers and CRs, and none of the next line's.
+TEST(LineRules, LineIsAsciiWhenNoByteOfItHasTheTopBitSet)
+{
+    std::vector<std::string> files = {
+        "a\n\xC3\xA9\n", "\xC3\r\xA9\n", "ab\rcd\n\xFF", "x\x1A\xFF", "a\r\xFF\n", "\xFF\x1A", "\n\x80"};
+    // A top bit at every position of a line around the 16-byte steps, or only in the bytes
+    // right after its end, which the same step reads.
+    for (std::size_t length : {0, 1, 14, 15, 16, 17, 30, 31, 32, 33}) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string line(length, 'x');
+            if (at < length)
+                line[at] = '\x80';
+            files.push_back(line + "\n" + (at == length ? "\xE9" : "y") + std::string(40, 'z') + "\n");
+        }
+    }
+    for (const std::string& bytes : files) {
+        for (std::size_t chunk : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(1) << 20}) {
+            FakeSource source(bytes, chunk);
+            DataFileReader reader(source);
+            while (!reader.AtEndOfContent()) {
+                const std::string line(reader.ReadLine());
+                const bool ascii = std::none_of(line.begin(), line.end(), [](char c) { return c & 0x80; });
+                ASSERT_EQ(reader.LineIsAscii(), ascii) << "line \"" << line << "\", chunk " << chunk;
+            }
+        }
+    }
+}
+
 // ---- Entries ----------------------------------------------------------------------------------
 
 struct Entry {
@@ -161,6 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"InvalidByteInDefinition", "a\tN\tx\xFFy\n", {{0, u"a", u"N", u"x\xFFFDy"}}},
         EntryCase{"FourByteCharacterIsASurrogatePair", "\xF0\x9F\x98\x80\tN\td", {{0, u"\U0001F600", u"N", u"d"}}},
         EntryCase{"NulInField", "a\0b\tN\td"s, {{0, u"a\0b"s, u"N", u"d"}}},
+        // Lines that need decoding follow the same rules as ASCII ones, beside them.
+        EntryCase{"DecodedAndAsciiLinesMixed", "caf\xC3\xA9\tNoun\tx\nw\tN\td\n\xC3\xA9\tN\n\xC3\xA9\tN\td\te\n\xC3\xA9\t\t\n",
+                  {{0, u"caf\u00e9", u"Noun", u"x"}, {1, u"w", u"N", u"d"}, {4, u"\u00e9", u"", u""}}},
         EntryCase{"DuplicatesKeepFileOrder", "w\tN\t1\nw\tN\t1\n", {{0, u"w", u"N", u"1"}, {1, u"w", u"N", u"1"}}}),
     [](const auto& tp) { return tp.param.name; });
 
@@ -175,6 +208,27 @@ TEST(Loader, LongLineDecodesAMultiByteCharacterAtEveryPosition)
             std::u16string(at * 97, u'x') + u"\x20AC" + std::u16string(5000 - at * 97, u'x');
         ASSERT_EQ(entries[0].definition, expected) << "at byte " << at * 97;
     }
+}
+
+// An ASCII line is cut without a field array: TABs at every position around the 16- and
+// 32-byte search steps, and a third TAB anywhere, which leaves the slot empty.
+TEST(Loader, AsciiLinesAreCutAtEveryTabPosition)
+{
+    std::string bytes;
+    std::vector<Entry> expected;
+    std::int32_t slot = 0;
+    for (std::size_t word = 0; word < 40; ++word) {
+        for (std::size_t wordClass : {0, 1, 9, 30}) {
+            const std::string w(word, 'w'), c(wordClass, 'c'), d = "d" + std::string(word % 7, 'e');
+            bytes += w + "\t" + c + "\t" + d + "\n";
+            expected.push_back({slot++, std::u16string(word, u'w'), std::u16string(wordClass, u'c'),
+                                u"d" + std::u16string(word % 7, u'e')});
+            bytes += w + "\t" + c + "\t" + d + "\t\n"; // a third TAB: no entry
+            bytes += w + "\t" + c + d + "\n";           // one TAB: no entry
+            slot += 2;
+        }
+    }
+    EXPECT_EQ(LoadBytes(bytes), expected);
 }
 
 // ---- Failures ---------------------------------------------------------------------------------
