@@ -2,10 +2,14 @@
 
 #include "Dictionary.h"
 #include "ErrorReport.h"
+#include "FontConfiguration.h"
 #include "mainFrm.h"
 
 #include <QDialog>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -22,11 +26,17 @@ namespace lexorin {
 
 namespace {
 
+// The icons are read as PNG by name. QIcon::addFile would let Qt guess each file's format,
+// and to guess it Qt loads every image format plugin it has, a few milliseconds of the start.
 QIcon ApplicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 128})
-        icon.addFile(QStringLiteral(":/icons/lexorin-%1.png").arg(size), QSize(size, size));
+    for (int size : {16, 32, 48, 128}) {
+        QImageReader reader(QStringLiteral(":/icons/lexorin-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        if (const QImage image = reader.read(); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
@@ -139,6 +149,7 @@ void TApplication::SetTitle(const QString& title) { setApplicationDisplayName(ti
 void TApplication::CreateForm()
 {
     sessionEnding_ = false; // a signal that comes from here on still counts: see Run
+    FinishLoadingFontConfiguration(); // the window lays out text as it is built
     mainFrm = new TmainFrm();
     Guarded([] { mainFrm->FormCreate(mainFrm); });
 }

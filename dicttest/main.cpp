@@ -2,6 +2,7 @@
 // exit code 0.
 #include "Application.h"
 #include "Dictionary.h"
+#include "FontConfiguration.h"
 
 int main(int, char** argv)
 {
@@ -12,7 +13,9 @@ int main(int, char** argv)
     static char* qtArgv[] = {argv[0] ? argv[0] : fallbackName, nullptr};
 
     // The data file is read on a second thread while Qt starts; FormCreate takes the table.
+    // fontconfig reads its configuration on a third; the window waits for it before it is built.
     lexorin::StartLoadingDictionary();
+    lexorin::StartLoadingFontConfiguration();
     lexorin::TApplication application(qtArgc, qtArgv);
     // The main window owns its taskbar button without further ado: Qt gives every top-level
     // window one, and the error box, parented to the active window, gets none of its own.

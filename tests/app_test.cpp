@@ -5,6 +5,7 @@
 #include "Dictionary.h"
 #include "ErrorReport.h"
 #include "Exceptions.h"
+#include "FontConfiguration.h"
 #include "QtTestSupport.h"
 #include "mainFrm.h"
 
@@ -252,7 +253,8 @@ void AppTest::startWithLoadBegunAtEntry()
         testing::WriteDataFile("cat\tNoun\ta small feline\n");
     else
         testing::RemoveDataFile();
-    StartLoadingDictionary();
+    StartLoadingDictionary(); // as at program entry
+    StartLoadingFontConfiguration();
     QCOMPARE(Dictionary.Words.Length(), 0); // nothing shows before FormCreate takes the table
 
     bool marksSetBeforeBox = false;

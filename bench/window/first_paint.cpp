@@ -19,6 +19,7 @@
 #ifdef LEXORIN_FIRST_PAINT_DICTTEST
 #include "Application.h"
 #include "Dictionary.h"
+#include "FontConfiguration.h"
 #include "mainFrm.h"
 #endif
 
@@ -62,6 +63,7 @@ int main(int, char** argv)
 #ifndef LEXORIN_FIRST_PAINT_SERIAL
     lexorin::StartLoadingDictionary();
 #endif
+    lexorin::StartLoadingFontConfiguration();
     lexorin::TApplication application(qtArgc, qtArgv);
     application.SetTitle(QStringLiteral("Lexorin"));
     application.CreateForm();
