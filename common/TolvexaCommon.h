@@ -204,6 +204,24 @@ public:
         Commit(count);
     }
 
+    // Append for units that may be read up to BlockBytes - 1 bytes past their end: they are
+    // copied BlockBytes at a time, so the copy takes no steps by size, whose branches a run of
+    // short strings of varying length mispredicts. The spill lands in the pool's spare room.
+    static constexpr std::size_t BlockBytes = 16;
+    void AppendFromPadded(const T* units, std::size_t count)
+    {
+        static_assert(BlockBytes % sizeof(T) == 0);
+        constexpr std::size_t blockUnits = BlockBytes / sizeof(T);
+        if (count == 0)
+            return;
+        if (count > std::numeric_limits<std::size_t>::max() - blockUnits)
+            throw std::length_error("UnitPool: too large");
+        T* const out = Tail(count + blockUnits - 1);
+        for (std::size_t i = 0; i < count; i += blockUnits)
+            std::memcpy(static_cast<void*>(out + i), units + i, BlockBytes);
+        Commit(count);
+    }
+
     // The pool's content becomes units[0, count), which may lie inside the pool itself.
     void Assign(const T* units, std::size_t count)
     {
@@ -374,6 +392,20 @@ public:
             narrow_.Commit(size);
         else
             return SetUtf16(i, text);
+        offsets_[i] = offset;
+        lengths_[i] = std::uint32_t(size);
+        MarkUtf16(i, false);
+    }
+
+    // Set for text stored one byte per unit whose bytes may be read up to PaddingBytes past its
+    // end, as the loader's lines may: copied in whole blocks (UnitPool::AppendFromPadded).
+    static constexpr std::size_t PaddingBytes = UnitPool<unsigned char>::BlockBytes - 1;
+    void SetFromPadded(std::int32_t i, const unsigned char* units, std::size_t size)
+    {
+        if (size > std::size_t(std::numeric_limits<std::uint32_t>::max()) - std::max(narrow_.size(), wide_.size()))
+            ThrowPoolFull();
+        const auto offset = std::uint32_t(narrow_.size());
+        narrow_.AppendFromPadded(units, size);
         offsets_[i] = offset;
         lengths_[i] = std::uint32_t(size);
         MarkUtf16(i, false);

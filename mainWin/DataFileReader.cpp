@@ -72,7 +72,7 @@ std::size_t FindLineByte(const char* bytes, std::size_t size, bool& ascii) noexc
 } // namespace
 
 DataFileReader::DataFileReader(ByteSource& source)
-    : source_(source), buffer_(new char[BufferSize])
+    : source_(source), buffer_(std::make_unique<char[]>(BufferSize + LinePadding)) // all zero
 {
 }
 
@@ -124,11 +124,13 @@ std::string_view DataFileReader::ReadLine()
         position_ += start[length] == '\n' ? length + 1 : length;
         // The common case: a whole line inside the buffer without CR needs no copy.
         if (!pieced)
-            return piece;
+            return piece; // the rest of the buffer, or its padding, follows it
         line_.append(piece);
         break;
     }
-    return line_;
+    const std::size_t length = line_.size();
+    line_.append(LinePadding, '\0');
+    return {line_.data(), length};
 }
 
 } // namespace lexorin

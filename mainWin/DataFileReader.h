@@ -15,6 +15,9 @@ namespace lexorin {
 class DataFileReader {
 public:
     static constexpr std::size_t BufferSize = 256 * 1024;
+    // How many bytes past the end of the line ReadLine returns may be read; what they hold is
+    // of no meaning. Enough for copies that go sixteen bytes at a time.
+    static constexpr std::size_t LinePadding = 16;
 
     explicit DataFileReader(ByteSource& source);
 
@@ -22,7 +25,8 @@ public:
     bool AtEndOfContent();
 
     // The next line without its LF and without any CR. A 0x1A ends it and is left unread.
-    // The view is valid until the next call. Must not be called at the end of the content.
+    // The view is valid until the next call, and LinePadding bytes after it may be read.
+    // Must not be called at the end of the content.
     std::string_view ReadLine();
 
     // True when no byte of the line ReadLine last returned has its top bit set: its text is
@@ -38,7 +42,7 @@ private:
     std::size_t filled_ = 0;
     bool endOfFile_ = false;
     bool lineIsAscii_ = true;
-    std::string line_; // only for lines that cross a buffer boundary or hold a CR
+    std::string line_; // only for lines that cross a buffer boundary or hold a CR; padded
 };
 
 } // namespace lexorin

@@ -68,12 +68,11 @@ void ReserveText(DictionaryTable& table, std::uintmax_t fileBytes)
 
 // A slot holds a whole entry or none: when memory runs out part-way, the line that failed leaves
 // its slot empty, as a failed read does. Writing an empty element needs no memory.
-void StoreEntry(DictionaryTable& table, std::int32_t slot, TextView word, TextView wordClass, TextView definition)
+template <typename Store>
+void StoreWholeEntry(DictionaryTable& table, std::int32_t slot, Store store)
 {
     try {
-        table.Words.Set(slot, word);
-        table.WordClasses.Set(slot, wordClass);
-        table.Definitions.Set(slot, definition);
+        store();
     } catch (...) {
         table.Words.Set(slot, {});
         table.WordClasses.Set(slot, {});
@@ -81,10 +80,21 @@ void StoreEntry(DictionaryTable& table, std::int32_t slot, TextView word, TextVi
     }
 }
 
+void StoreEntry(DictionaryTable& table, std::int32_t slot, TextView word, TextView wordClass, TextView definition)
+{
+    StoreWholeEntry(table, slot, [&] {
+        table.Words.Set(slot, word);
+        table.WordClasses.Set(slot, wordClass);
+        table.Definitions.Set(slot, definition);
+    });
+}
+
 // Nearly every line of an English dictionary is ASCII, whose bytes are already its text one unit
 // each, the way the columns keep such text. Its fields are cut here as SplitAtChar would cut
 // them, as pieces of the line itself, and go straight into the columns: splitting into a field
 // array first would copy every line once more. Only a line with exactly two TABs is an entry.
+// The reader's padding lets the pieces be copied in whole blocks.
+static_assert(DataFileReader::LinePadding >= StringArray::PaddingBytes);
 void StoreAsciiLine(DictionaryTable& table, std::int32_t slot, std::string_view line)
 {
     const auto* units = reinterpret_cast<const unsigned char*>(line.data());
@@ -97,9 +107,11 @@ void StoreAsciiLine(DictionaryTable& table, std::int32_t slot, std::string_view 
     });
     if (count != 2)
         return;
-    StoreEntry(table, slot, TextView::OneByte(units, tabs[0]),
-               TextView::OneByte(units + tabs[0] + 1, tabs[1] - tabs[0] - 1),
-               TextView::OneByte(units + tabs[1] + 1, line.size() - tabs[1] - 1));
+    StoreWholeEntry(table, slot, [&] {
+        table.Words.SetFromPadded(slot, units, tabs[0]);
+        table.WordClasses.SetFromPadded(slot, units + tabs[0] + 1, tabs[1] - tabs[0] - 1);
+        table.Definitions.SetFromPadded(slot, units + tabs[1] + 1, line.size() - tabs[1] - 1);
+    });
 }
 
 // Any other line is decoded, then split.

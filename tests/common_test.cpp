@@ -223,6 +223,35 @@ TEST(StringArray, StoresLatin1TextOneBytePerUnitAndReadsBackEveryString)
 }
 
 // Views compare by their units, whichever way each is stored.
+// Text copied in whole blocks from a padded buffer reads back exactly, at every length around
+// the block size, as the pool grows under it and beside elements written by Set.
+TEST(StringArray, SetFromPaddedStoresWhatSetStores)
+{
+    std::string source;
+    for (int i = 0; i < 200; ++i)
+        source += char('a' + i % 26);
+    source.append(StringArray::PaddingBytes, '\xFF'); // never copied into an element
+    const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
+    StringArray array;
+    array.SetLength(400);
+    std::vector<std::u16string> expected;
+    for (std::int32_t i = 0; i < array.Length(); ++i) {
+        const std::size_t size = std::size_t(i * 7) % 50;
+        const std::size_t from = 200 - size - std::size_t(i) % 3;
+        std::u16string text(source.begin() + std::ptrdiff_t(from), source.begin() + std::ptrdiff_t(from + size));
+        if (i % 5 == 4) {
+            text += u"\u0101"; // UTF-16, between the others
+            array.Set(i, text);
+        } else {
+            array.SetFromPadded(i, bytes + from, size);
+        }
+        expected.push_back(text);
+    }
+    EXPECT_EQ(Fields(array), expected);
+    for (std::int32_t i = 0; i < array.Length(); ++i)
+        EXPECT_EQ(array[i].IsOneByte(), i % 5 != 4) << i;
+}
+
 TEST(TextView, EqualWhenTheUnitsAreWhateverTheStorage)
 {
     StringArray array;

@@ -219,10 +219,11 @@ TEST(Loader, AsciiLinesAreCutAtEveryTabPosition)
     std::int32_t slot = 0;
     for (std::size_t word = 0; word < 40; ++word) {
         for (std::size_t wordClass : {0, 1, 9, 30}) {
-            const std::string w(word, 'w'), c(wordClass, 'c'), d = "d" + std::string(word % 7, 'e');
+            const std::size_t more = (word * 7 + wordClass) % 41;
+            const std::string w(word, 'w'), c(wordClass, 'c'), d = "d" + std::string(more, 'e');
             bytes += w + "\t" + c + "\t" + d + "\n";
             expected.push_back({slot++, std::u16string(word, u'w'), std::u16string(wordClass, u'c'),
-                                u"d" + std::u16string(word % 7, u'e')});
+                                u"d" + std::u16string(more, u'e')});
             bytes += w + "\t" + c + "\t" + d + "\t\n"; // a third TAB: no entry
             bytes += w + "\t" + c + d + "\n";           // one TAB: no entry
             slot += 2;
