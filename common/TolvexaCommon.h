@@ -3,6 +3,7 @@
 #pragma once
 
 #include "LargePages.h"
+#include "UnitSearch.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -284,6 +285,14 @@ public:
     }
 
     constexpr std::size_t size() const noexcept { return size_ & ~OneByteFlag; }
+
+    // The units [pos, pos + count), stored as these are; the range must lie inside.
+    TextView substr(std::size_t pos, std::size_t count) const noexcept
+    {
+        if (IsOneByte())
+            return OneByte(static_cast<const unsigned char*>(units_) + pos, count);
+        return std::u16string_view(static_cast<const char16_t*>(units_) + pos, count);
+    }
     constexpr bool empty() const noexcept { return size() == 0; }
     char16_t operator[](std::size_t i) const noexcept
     {
@@ -399,13 +408,17 @@ public:
 
     // Set for text stored one byte per unit whose bytes may be read up to PaddingBytes past its
     // end, as the loader's lines may: copied in whole blocks (UnitPool::AppendFromPadded).
+    // Text stored as UTF-16 is simply Set.
     static constexpr std::size_t PaddingBytes = UnitPool<unsigned char>::BlockBytes - 1;
-    void SetFromPadded(std::int32_t i, const unsigned char* units, std::size_t size)
+    void SetFromPadded(std::int32_t i, TextView text)
     {
+        if (!text.IsOneByte())
+            return Set(i, text);
+        const std::size_t size = text.size();
         if (size > std::size_t(std::numeric_limits<std::uint32_t>::max()) - std::max(narrow_.size(), wide_.size()))
             ThrowPoolFull();
         const auto offset = std::uint32_t(narrow_.size());
-        narrow_.AppendFromPadded(units, size);
+        narrow_.AppendFromPadded(text.OneByteUnits(), size);
         offsets_[i] = offset;
         lengths_[i] = std::uint32_t(size);
         MarkUtf16(i, false);
@@ -453,5 +466,38 @@ private:
 // Cuts text into the fields between occurrences of delimiter: n delimiters give n + 1 fields,
 // empty ones included. The text is taken as a view; the caller's string never changes.
 void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields);
+
+// The same cut without copying: the fields are views into text, stored as it is. The first N
+// of them are written to `fields`; the return value is how many there are in all, so a caller
+// that wants exactly three asks for three and checks that it got three. Nothing is allocated:
+// the loader cuts every line of a dictionary this way. Inline, so that the search is compiled
+// into the caller's loop.
+template <std::size_t N>
+std::int32_t SplitAtChar(TextView text, char16_t delimiter, TextView (&fields)[N])
+{
+    static_assert(N > 0 && N < std::size_t(std::numeric_limits<std::int32_t>::max()));
+    const std::size_t size = text.size();
+    if (size >= std::size_t(std::numeric_limits<std::int32_t>::max()))
+        throw std::length_error("SplitAtChar: text longer than 2^31 - 2 code units");
+    std::size_t cuts[N]; // the delimiters that end the fields kept
+    std::size_t delimiters = 0;
+    const auto found = [&](std::size_t at) {
+        if (delimiters < N)
+            cuts[delimiters] = at;
+        ++delimiters;
+    };
+    if (!text.IsOneByte())
+        ForEachUnit(text.Utf16Units(), size, delimiter, found);
+    else if (delimiter <= 0xFF)
+        ForEachByte(text.OneByteUnits(), size, static_cast<unsigned char>(delimiter), found);
+    const std::size_t kept = std::min(delimiters + 1, N);
+    std::size_t start = 0;
+    for (std::size_t j = 0; j < kept; ++j) {
+        const std::size_t end = j < delimiters ? cuts[j] : size;
+        fields[j] = text.substr(start, end - start);
+        start = end + 1;
+    }
+    return std::int32_t(delimiters + 1);
+}
 
 } // namespace tolvexa

@@ -2,7 +2,6 @@
 
 #include "DataFileReader.h"
 #include "IOError.h"
-#include "UnitSearch.h"
 #include "Utf8.h"
 
 #include <exception>
@@ -66,13 +65,23 @@ void ReserveText(DictionaryTable& table, std::uintmax_t fileBytes)
     }
 }
 
+// Cuts a line's text at TAB and stores it when it is an entry: exactly three fields. The fields
+// are views into the text and go straight into the columns; cutting into a field array first
+// would copy every line once more. Text stored one byte per unit comes only from the reader,
+// whose padding lets it be copied in whole blocks.
+//
 // A slot holds a whole entry or none: when memory runs out part-way, the line that failed leaves
 // its slot empty, as a failed read does. Writing an empty element needs no memory.
-template <typename Store>
-void StoreWholeEntry(DictionaryTable& table, std::int32_t slot, Store store)
+static_assert(DataFileReader::LinePadding >= StringArray::PaddingBytes);
+void StoreLine(DictionaryTable& table, std::int32_t slot, TextView text)
 {
+    TextView fields[3];
+    if (SplitAtChar(text, u'\t', fields) != 3)
+        return;
     try {
-        store();
+        table.Words.SetFromPadded(slot, fields[0]);
+        table.WordClasses.SetFromPadded(slot, fields[1]);
+        table.Definitions.SetFromPadded(slot, fields[2]);
     } catch (...) {
         table.Words.Set(slot, {});
         table.WordClasses.Set(slot, {});
@@ -80,68 +89,32 @@ void StoreWholeEntry(DictionaryTable& table, std::int32_t slot, Store store)
     }
 }
 
-void StoreEntry(DictionaryTable& table, std::int32_t slot, TextView word, TextView wordClass, TextView definition)
-{
-    StoreWholeEntry(table, slot, [&] {
-        table.Words.Set(slot, word);
-        table.WordClasses.Set(slot, wordClass);
-        table.Definitions.Set(slot, definition);
-    });
-}
-
 // Nearly every line of an English dictionary is ASCII, whose bytes are already its text one unit
-// each, the way the columns keep such text. Its fields are cut here as SplitAtChar would cut
-// them, as pieces of the line itself, and go straight into the columns: splitting into a field
-// array first would copy every line once more. Only a line with exactly two TABs is an entry.
-// The reader's padding lets the pieces be copied in whole blocks.
-static_assert(DataFileReader::LinePadding >= StringArray::PaddingBytes);
-void StoreAsciiLine(DictionaryTable& table, std::int32_t slot, std::string_view line)
-{
-    const auto* units = reinterpret_cast<const unsigned char*>(line.data());
-    std::size_t tabs[2] = {};
-    int count = 0;
-    tolvexa::ForEachByte(units, line.size(), '\t', [&](std::size_t at) {
-        if (count < 2)
-            tabs[count] = at;
-        ++count;
-    });
-    if (count != 2)
-        return;
-    StoreWholeEntry(table, slot, [&] {
-        table.Words.SetFromPadded(slot, units, tabs[0]);
-        table.WordClasses.SetFromPadded(slot, units + tabs[0] + 1, tabs[1] - tabs[0] - 1);
-        table.Definitions.SetFromPadded(slot, units + tabs[1] + 1, line.size() - tabs[1] - 1);
-    });
-}
-
-// Any other line is decoded, then split.
-class LineSplitter {
+// each, the way the columns keep such text: those are taken as they are. Only the other lines
+// are decoded.
+class LineDecoder {
 public:
-    void Store(DictionaryTable& table, std::int32_t slot, std::string_view line)
+    TextView Decode(std::string_view line, bool ascii)
     {
+        if (ascii)
+            return TextView::OneByte(reinterpret_cast<const unsigned char*>(line.data()), line.size());
         if (units_.size() < line.size())
             units_.resize(line.size());
-        SplitAtChar(std::u16string_view(units_.data(), DecodeUtf8(line, units_.data())), u'\t', fields_);
-        if (fields_.Length() == 3)
-            StoreEntry(table, slot, fields_[0], fields_[1], fields_[2]);
+        return std::u16string_view(units_.data(), DecodeUtf8(line, units_.data()));
     }
 
 private:
     std::vector<char16_t> units_;
-    StringArray fields_;
 };
 
 void ReadLines(DataFileReader& reader, DictionaryTable& table)
 {
-    LineSplitter splitter;
+    LineDecoder decoder;
     for (std::int32_t slot = 0; !reader.AtEndOfContent(); ++slot) {
         if (slot == DictionaryCapacity)
             throw ETooManyLines();
         const std::string_view line = reader.ReadLine();
-        if (reader.LineIsAscii())
-            StoreAsciiLine(table, slot, line);
-        else
-            splitter.Store(table, slot, line);
+        StoreLine(table, slot, decoder.Decode(line, reader.LineIsAscii()));
     }
 }
 

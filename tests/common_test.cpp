@@ -13,6 +13,7 @@
 using tolvexa::IntegerArray;
 using tolvexa::SplitAtChar;
 using tolvexa::StringArray;
+using tolvexa::TextView;
 
 namespace {
 
@@ -55,6 +56,17 @@ TEST_P(SplitAtCharTest, CutsAtEveryDelimiterAndKeepsEmptyFields)
     StringArray storedFields;
     SplitAtChar(stored[0], c.delimiter, storedFields);
     EXPECT_EQ(Fields(storedFields), c.fields);
+
+    // Cut into views, either way the text is stored: every field is counted, the first three
+    // are given.
+    for (const TextView text : {TextView(c.text), stored[0]}) {
+        TextView views[3];
+        ASSERT_EQ(SplitAtChar(text, c.delimiter, views), std::int32_t(c.fields.size()));
+        for (std::size_t j = 0; j < std::min<std::size_t>(3, c.fields.size()); ++j) {
+            EXPECT_EQ(std::u16string(views[j]), c.fields[j]) << "field " << j;
+            EXPECT_EQ(views[j].IsOneByte(), text.IsOneByte());
+        }
+    }
 }
 
 // Forty one-letter fields: more cuts than SplitAtChar keeps on the stack.
@@ -118,8 +130,13 @@ TEST(SplitAtChar, FindsDelimitersAtEveryPositionAroundTheSearchSteps)
                     ASSERT_EQ(stored[0].IsOneByte(), filler == u'x');
                     StringArray fields;
                     SplitAtChar(stored[0], u'\t', fields);
-                    ASSERT_EQ(Fields(fields), reference(text))
+                    const auto expected = reference(text);
+                    ASSERT_EQ(Fields(fields), expected)
                         << "size " << size << ", TABs at " << first << " and " << second;
+                    TextView views[2];
+                    ASSERT_EQ(SplitAtChar(stored[0], u'\t', views), std::int32_t(expected.size()));
+                    ASSERT_EQ(std::u16string(views[0]), expected[0]);
+                    ASSERT_EQ(std::u16string(views[1]), expected[1]);
                 }
             }
         }
@@ -243,7 +260,7 @@ TEST(StringArray, SetFromPaddedStoresWhatSetStores)
             text += u"\u0101"; // UTF-16, between the others
             array.Set(i, text);
         } else {
-            array.SetFromPadded(i, bytes + from, size);
+            array.SetFromPadded(i, TextView::OneByte(bytes + from, size));
         }
         expected.push_back(text);
     }
