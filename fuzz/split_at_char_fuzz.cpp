@@ -4,7 +4,9 @@
 // Checked on every input: n delimiters give n + 1 fields; no field holds the delimiter;
 // joining the fields with the delimiter gives the text back; the fields are stored one byte per
 // unit exactly when the whole text fits; a field array that still holds the previous input's
-// fields ends up exactly like a fresh one; and the text as a table stores it cuts alike.
+// fields ends up exactly like a fresh one; the text as a table stores it cuts alike; and the
+// cut into views, of the text as given and as stored, counts every field and gives the first
+// three alike.
 #include "TolvexaCommon.h"
 
 #include <algorithm>
@@ -82,5 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringArray fromStored;
     tolvexa::SplitAtChar(stored[0], delimiter, fromStored);
     Require(SameFields(fromStored, reused));
+
+    for (const tolvexa::TextView view : {tolvexa::TextView(text), stored[0]}) {
+        tolvexa::TextView views[3];
+        Require(tolvexa::SplitAtChar(view, delimiter, views) == reused.Length());
+        for (std::int32_t j = 0; j < std::min(reused.Length(), std::int32_t(3)); ++j)
+            Require(views[j] == reused[j] && views[j].IsOneByte() == view.IsOneByte());
+    }
     return 0;
 }
