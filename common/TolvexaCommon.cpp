@@ -162,7 +162,7 @@ void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields)
     if (!text.IsOneByte())
         ForEachUnit(text.Utf16Units(), size, delimiter, found);
     else if (delimiter <= 0xFF)
-        ForEachByte(oneByte, size, static_cast<unsigned char>(delimiter), found);
+        ForEachUnit(oneByte, size, static_cast<unsigned char>(delimiter), found);
 
     // Pass 2: the pool of the text's kind becomes one copy of the whole text, the delimiters
     // between the fields left in it unreferenced, and field j the piece from just after

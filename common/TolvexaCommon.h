@@ -489,7 +489,7 @@ std::int32_t SplitAtChar(TextView text, char16_t delimiter, TextView (&fields)[N
     if (!text.IsOneByte())
         ForEachUnit(text.Utf16Units(), size, delimiter, found);
     else if (delimiter <= 0xFF)
-        ForEachByte(text.OneByteUnits(), size, static_cast<unsigned char>(delimiter), found);
+        ForEachUnit(text.OneByteUnits(), size, static_cast<unsigned char>(delimiter), found);
     const std::size_t kept = std::min(delimiters + 1, N);
     std::size_t start = 0;
     for (std::size_t j = 0; j < kept; ++j) {
