@@ -220,10 +220,10 @@ TEST(Loader, AsciiLinesAreCutAtEveryTabPosition)
     for (std::size_t word = 0; word < 40; ++word) {
         for (std::size_t wordClass : {0, 1, 9, 30}) {
             const std::size_t more = (word * 7 + wordClass) % 41;
-            const std::string w(word, 'w'), c(wordClass, 'c'), d = "d" + std::string(more, 'e');
+            const std::string w(word, 'w'), c(wordClass, 'c'), d(more + 1, 'd');
             bytes += w + "\t" + c + "\t" + d + "\n";
             expected.push_back({slot++, std::u16string(word, u'w'), std::u16string(wordClass, u'c'),
-                                u"d" + std::u16string(more, u'e')});
+                                std::u16string(more + 1, u'd')});
             bytes += w + "\t" + c + "\t" + d + "\t\n"; // a third TAB: no entry
             bytes += w + "\t" + c + d + "\n";           // one TAB: no entry
             slot += 2;
