@@ -14,6 +14,7 @@
 # Prints the time of each stage at the end. Fails when any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/xvfb.sh
 
 scripts/deps.sh build robust windows e2e dict
 
@@ -66,20 +67,12 @@ windows_build() {
 # once here and not inside a test's time limit. A persistent wineserver saves a start per test.
 # The window tests need an X display: one Xvfb serves the whole stage.
 windows_tests() {
-  local status=0 xvfb_pid="" display_file
+  local status=0 xvfb_pid="" xvfb_dir
   export WINEDEBUG=-all
   WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/lexorin-wine.XXXXXX") || return 1
   export WINEPREFIX
-  display_file="$WINEPREFIX.display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s "$display_file" ]] && break
-    sleep 0.1
-  done
-  if [[ -s "$display_file" ]]; then
-    export DISPLAY=":$(tr -d '\n' <"$display_file")"
-  else
+  xvfb_dir=$(mktemp -d "${TMPDIR:-/tmp}/lexorin-xvfb.XXXXXX") || return 1
+  if ! start_xvfb "$xvfb_dir"; then
     echo "windows tests: Xvfb did not start"
     status=1
   fi
@@ -95,7 +88,7 @@ windows_tests() {
   fi
   wineserver -k >/dev/null 2>&1 || true
   kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$WINEPREFIX" "$display_file"
+  rm -rf "$WINEPREFIX" "$xvfb_dir"
   return $status
 }
 

@@ -36,12 +36,10 @@ cmake --build build/wbench -j2 --target first-paint-dicttest first-paint-dicttes
 bin=build/wbench/bench/window
 
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+xvfb_pid=""
+trap '[[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+source scripts/xvfb.sh
+start_xvfb "$work" 1280x1024x24 || { echo "first_paint: Xvfb did not start" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 
 # One folder per program and data file: the program reads the en.dat beside it.

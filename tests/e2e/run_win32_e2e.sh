@@ -5,6 +5,7 @@
 # Uses $DISPLAY when set, else starts Xvfb. Wine runs in $WINEPREFIX as given (CI makes a fresh
 # one per run).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 driver=$(realpath "$1")
 program=$(realpath "$2")
@@ -19,14 +20,7 @@ trap cleanup EXIT
 export WINEDEBUG=${WINEDEBUG:--all}
 
 if [[ -z "${DISPLAY:-}" ]]; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [[ -s "$work/display" ]] && break
-        sleep 0.1
-    done
-    [[ -s "$work/display" ]] || { echo "win32 e2e: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(tr -d '\n' <"$work/display")"
+    start_xvfb "$work" || { echo "win32 e2e: Xvfb did not start" >&2; exit 1; }
 fi
 
 # The program in a folder of its own, since it reads en.dat beside itself.
