@@ -145,26 +145,6 @@ std::u16string DecodeUtf8(std::string_view bytes)
     return text;
 }
 
-bool IsAscii(std::string_view bytes) noexcept
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-#ifdef LEXORIN_HAVE_SSE2
-    // A line of the data file is some ninety bytes: a few steps, their top bits gathered for a
-    // single test, and a last step that overlaps the one before it rather than going byte by byte.
-    if (n >= 16) {
-        __m128i seen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16));
-        for (std::size_t i = 0; i + 16 < n; i += 16)
-            seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-        return _mm_movemask_epi8(seen) == 0;
-    }
-#endif
-    unsigned char seenBytes = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        seenBytes |= s[i];
-    return seenBytes < 0x80;
-}
-
 std::string EncodeUtf8(std::u16string_view text)
 {
     std::string bytes;

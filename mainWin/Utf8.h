@@ -18,9 +18,6 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) noexcept;
 
 std::u16string DecodeUtf8(std::string_view bytes);
 
-// True when no byte has its top bit set: such bytes decode to one unit each, equal to the byte.
-bool IsAscii(std::string_view bytes) noexcept;
-
 // Encodes UTF-16 as UTF-8; an unpaired surrogate is written as U+FFFD.
 std::string EncodeUtf8(std::u16string_view text);
 
