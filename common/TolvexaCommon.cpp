@@ -138,10 +138,6 @@ void StringArray::ThrowPoolFull()
 
 void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields)
 {
-    // Field counts are 32-bit signed.
-    if (text.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
-        throw std::length_error("SplitAtChar: text longer than 2^31 - 2 code units");
-
     // Pass 1: the cut positions. The first ones are kept on the stack: a position list on the
     // heap would cost an allocation and a free per call, a large share of loading a dictionary.
     // Only a text with more delimiters than that puts the rest in an IntegerArray. The count
@@ -158,11 +154,8 @@ void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields)
             moreCuts.Append(std::int32_t(at));
         ++delimiters;
     };
+    detail::ForEachDelimiter(text, delimiter, found);
     const unsigned char* const oneByte = text.OneByteUnits();
-    if (!text.IsOneByte())
-        ForEachUnit(text.Utf16Units(), size, delimiter, found);
-    else if (delimiter <= 0xFF)
-        ForEachUnit(oneByte, size, static_cast<unsigned char>(delimiter), found);
 
     // Pass 2: the pool of the text's kind becomes one copy of the whole text, the delimiters
     // between the fields left in it unreferenced, and field j the piece from just after

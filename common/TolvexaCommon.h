@@ -382,47 +382,13 @@ public:
 
     // Copies the text into a pool. Overwriting an element leaves its old text in the pool
     // until the array is emptied; every writer here writes each element once.
-    // Inline: the loader calls it three times for every line of the dictionary.
-    void Set(std::int32_t i, TextView text)
-    {
-        // Offsets and lengths are 32-bit to keep the per-element cost at 8 bytes; text that
-        // would take a pool past them is refused rather than wrapped. Which pool it goes to is
-        // not known before the text is read, so the fuller pool's room decides, before any of
-        // the text is read.
-        const std::size_t size = text.size();
-        if (size > std::size_t(std::numeric_limits<std::uint32_t>::max()) - std::max(narrow_.size(), wide_.size()))
-            ThrowPoolFull();
-        // The text goes in first: when a pool cannot grow, the element stays as it was instead
-        // of claiming text the pool does not hold.
-        const auto offset = std::uint32_t(narrow_.size());
-        if (text.IsOneByte())
-            narrow_.Append(text.OneByteUnits(), size);
-        else if (NarrowIfOneByte(text.Utf16Units(), size, narrow_.Tail(size)))
-            narrow_.Commit(size);
-        else
-            return SetUtf16(i, text);
-        offsets_[i] = offset;
-        lengths_[i] = std::uint32_t(size);
-        MarkUtf16(i, false);
-    }
+    void Set(std::int32_t i, TextView text) { Store(i, text, false); }
 
-    // Set for text stored one byte per unit whose bytes may be read up to PaddingBytes past its
-    // end, as the loader's lines may: copied in whole blocks (UnitPool::AppendFromPadded).
-    // Text stored as UTF-16 is simply Set.
+    // Set for text whose bytes, when it is stored one byte per unit, may be read up to
+    // PaddingBytes past its end, as the loader's lines may: those are copied in whole blocks
+    // (UnitPool::AppendFromPadded).
     static constexpr std::size_t PaddingBytes = UnitPool<unsigned char>::BlockBytes - 1;
-    void SetFromPadded(std::int32_t i, TextView text)
-    {
-        if (!text.IsOneByte())
-            return Set(i, text);
-        const std::size_t size = text.size();
-        if (size > std::size_t(std::numeric_limits<std::uint32_t>::max()) - std::max(narrow_.size(), wide_.size()))
-            ThrowPoolFull();
-        const auto offset = std::uint32_t(narrow_.size());
-        narrow_.AppendFromPadded(text.OneByteUnits(), size);
-        offsets_[i] = offset;
-        lengths_[i] = std::uint32_t(size);
-        MarkUtf16(i, false);
-    }
+    void SetFromPadded(std::int32_t i, TextView text) { Store(i, text, true); }
 
     // Room for this many more code units in each pool, so that a bulk fill never moves them.
     // Pools of a table's size sit on large pages where the system has them (LargePages.h).
@@ -434,6 +400,33 @@ private:
     // SplitAtChar fills the array itself: one copy of the whole text as a pool, each field a
     // piece of it, so that cutting copies the text once rather than once per field.
     friend void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields);
+
+    // Set and SetFromPadded. Inline: the loader stores three fields for every line of the
+    // dictionary, and `padded` is then known where it is called.
+    void Store(std::int32_t i, TextView text, bool padded)
+    {
+        // Offsets and lengths are 32-bit to keep the per-element cost at 8 bytes; text that
+        // would take a pool past them is refused rather than wrapped. Which pool it goes to is
+        // not known before the text is read, so the fuller pool's room decides, before any of
+        // the text is read.
+        const std::size_t size = text.size();
+        if (size > std::size_t(std::numeric_limits<std::uint32_t>::max()) - std::max(narrow_.size(), wide_.size()))
+            ThrowPoolFull();
+        // The text goes in first: when a pool cannot grow, the element stays as it was instead
+        // of claiming text the pool does not hold.
+        const auto offset = std::uint32_t(narrow_.size());
+        if (text.IsOneByte() && padded)
+            narrow_.AppendFromPadded(text.OneByteUnits(), size);
+        else if (text.IsOneByte())
+            narrow_.Append(text.OneByteUnits(), size);
+        else if (NarrowIfOneByte(text.Utf16Units(), size, narrow_.Tail(size)))
+            narrow_.Commit(size);
+        else
+            return SetUtf16(i, text);
+        offsets_[i] = offset;
+        lengths_[i] = std::uint32_t(size);
+        MarkUtf16(i, false);
+    }
 
     bool IsUtf16(std::int32_t i) const noexcept { return (utf16_[i >> 6] >> (i & 63)) & 1; }
     void MarkUtf16(std::int32_t i, bool utf16) noexcept
@@ -463,6 +456,25 @@ private:
     ZeroedArray<std::uint64_t> utf16_; // bit i % 64 of word i / 64: element i is in wide_
 };
 
+namespace detail {
+
+// What both forms of SplitAtChar search with: found(i) for every unit of text equal to the
+// delimiter, however the text is stored (one-byte text holds no unit past U+00FF). Field counts
+// are 32-bit signed, so longer text is refused.
+template <typename Found>
+void ForEachDelimiter(TextView text, char16_t delimiter, Found found)
+{
+    const std::size_t size = text.size();
+    if (size >= std::size_t(std::numeric_limits<std::int32_t>::max()))
+        throw std::length_error("SplitAtChar: text longer than 2^31 - 2 code units");
+    if (!text.IsOneByte())
+        ForEachUnit(text.Utf16Units(), size, delimiter, found);
+    else if (delimiter <= 0xFF)
+        ForEachUnit(text.OneByteUnits(), size, static_cast<unsigned char>(delimiter), found);
+}
+
+} // namespace detail
+
 // Cuts text into the fields between occurrences of delimiter: n delimiters give n + 1 fields,
 // empty ones included. The text is taken as a view; the caller's string never changes.
 void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields);
@@ -477,8 +489,6 @@ std::int32_t SplitAtChar(TextView text, char16_t delimiter, TextView (&fields)[N
 {
     static_assert(N > 0 && N < std::size_t(std::numeric_limits<std::int32_t>::max()));
     const std::size_t size = text.size();
-    if (size >= std::size_t(std::numeric_limits<std::int32_t>::max()))
-        throw std::length_error("SplitAtChar: text longer than 2^31 - 2 code units");
     std::size_t cuts[N]; // the delimiters that end the fields kept
     std::size_t delimiters = 0;
     const auto found = [&](std::size_t at) {
@@ -486,10 +496,7 @@ std::int32_t SplitAtChar(TextView text, char16_t delimiter, TextView (&fields)[N
             cuts[delimiters] = at;
         ++delimiters;
     };
-    if (!text.IsOneByte())
-        ForEachUnit(text.Utf16Units(), size, delimiter, found);
-    else if (delimiter <= 0xFF)
-        ForEachUnit(text.OneByteUnits(), size, static_cast<unsigned char>(delimiter), found);
+    detail::ForEachDelimiter(text, delimiter, found);
     const std::size_t kept = std::min(delimiters + 1, N);
     std::size_t start = 0;
     for (std::size_t j = 0; j < kept; ++j) {

@@ -13,36 +13,27 @@ namespace lexorin {
 
 namespace {
 
-struct ConfigurationLoad {
-    std::thread thread;
-
-    ~ConfigurationLoad()
-    {
-        if (thread.joinable())
-            thread.join(); // the program ended before it laid out any text
-    }
-};
-
-ConfigurationLoad configurationLoad;
+// A jthread: joined at exit when the program ended before it laid out any text.
+std::jthread configurationLoad;
 
 } // namespace
 
 void StartLoadingFontConfiguration()
 {
-    if (configurationLoad.thread.joinable())
+    if (configurationLoad.joinable())
         return;
     try {
         // FcInit loads the default configuration once per process; a later call, Qt's among
         // them, returns at once.
-        configurationLoad.thread = std::thread([] { FcInit(); });
+        configurationLoad = std::jthread([] { FcInit(); });
     } catch (const std::system_error&) {
     }
 }
 
 void FinishLoadingFontConfiguration()
 {
-    if (configurationLoad.thread.joinable())
-        configurationLoad.thread.join();
+    if (configurationLoad.joinable())
+        configurationLoad.join();
 }
 
 #else
