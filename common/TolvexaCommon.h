@@ -382,13 +382,35 @@ public:
 
     // Copies the text into a pool. Overwriting an element leaves its old text in the pool
     // until the array is emptied; every writer here writes each element once.
-    void Set(std::int32_t i, TextView text) { Store(i, text, false); }
+    // Inline: the loader calls it, or SetFromPadded, three times for every line.
+    void Set(std::int32_t i, TextView text)
+    {
+        const std::size_t size = text.size();
+        const std::uint32_t offset = NarrowOffsetFor(size);
+        // The text goes in first: when a pool cannot grow, the element stays as it was instead
+        // of claiming text the pool does not hold.
+        if (text.IsOneByte())
+            narrow_.Append(text.OneByteUnits(), size);
+        else if (NarrowIfOneByte(text.Utf16Units(), size, narrow_.Tail(size)))
+            narrow_.Commit(size);
+        else
+            return SetUtf16(i, text);
+        PlaceOneByte(i, offset, size);
+    }
 
     // Set for text whose bytes, when it is stored one byte per unit, may be read up to
     // PaddingBytes past its end, as the loader's lines may: those are copied in whole blocks
-    // (UnitPool::AppendFromPadded).
+    // (UnitPool::AppendFromPadded). Kept small enough to be inlined at each of the loader's
+    // three calls, so that each has a copy loop of its own, whose branch learns its field.
     static constexpr std::size_t PaddingBytes = UnitPool<unsigned char>::BlockBytes - 1;
-    void SetFromPadded(std::int32_t i, TextView text) { Store(i, text, true); }
+    void SetFromPadded(std::int32_t i, TextView text)
+    {
+        if (!text.IsOneByte())
+            return Set(i, text);
+        const std::uint32_t offset = NarrowOffsetFor(text.size());
+        narrow_.AppendFromPadded(text.OneByteUnits(), text.size());
+        PlaceOneByte(i, offset, text.size());
+    }
 
     // Room for this many more code units in each pool, so that a bulk fill never moves them.
     // Pools of a table's size sit on large pages where the system has them (LargePages.h).
@@ -401,28 +423,18 @@ private:
     // piece of it, so that cutting copies the text once rather than once per field.
     friend void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields);
 
-    // Set and SetFromPadded. Inline: the loader stores three fields for every line of the
-    // dictionary, and `padded` is then known where it is called.
-    void Store(std::int32_t i, TextView text, bool padded)
+    // Where text of `size` units goes in the one-byte pool. Offsets and lengths are 32-bit to
+    // keep the per-element cost at 8 bytes; text that would take a pool past them is refused
+    // rather than wrapped. Which pool it goes to is not known before the text is read, so the
+    // fuller pool's room decides, before any of the text is read.
+    std::uint32_t NarrowOffsetFor(std::size_t size) const
     {
-        // Offsets and lengths are 32-bit to keep the per-element cost at 8 bytes; text that
-        // would take a pool past them is refused rather than wrapped. Which pool it goes to is
-        // not known before the text is read, so the fuller pool's room decides, before any of
-        // the text is read.
-        const std::size_t size = text.size();
         if (size > std::size_t(std::numeric_limits<std::uint32_t>::max()) - std::max(narrow_.size(), wide_.size()))
             ThrowPoolFull();
-        // The text goes in first: when a pool cannot grow, the element stays as it was instead
-        // of claiming text the pool does not hold.
-        const auto offset = std::uint32_t(narrow_.size());
-        if (text.IsOneByte() && padded)
-            narrow_.AppendFromPadded(text.OneByteUnits(), size);
-        else if (text.IsOneByte())
-            narrow_.Append(text.OneByteUnits(), size);
-        else if (NarrowIfOneByte(text.Utf16Units(), size, narrow_.Tail(size)))
-            narrow_.Commit(size);
-        else
-            return SetUtf16(i, text);
+        return std::uint32_t(narrow_.size());
+    }
+    void PlaceOneByte(std::int32_t i, std::uint32_t offset, std::size_t size) noexcept
+    {
         offsets_[i] = offset;
         lengths_[i] = std::uint32_t(size);
         MarkUtf16(i, false);
