@@ -22,6 +22,7 @@
 #include <stdexcept>
 
 using namespace lexorin;
+using namespace lexorin::qt;
 using lexorin::testing::BoxWatcher;
 
 namespace {

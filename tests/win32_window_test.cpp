@@ -1,12 +1,12 @@
 // The Win32 main window in-process: real messages to the real controls (characters to Edit1,
 // presses of the left button wherever a point lands, resizing) and Memo1 read back as text.
 // Needs a display; under wine, an X server such as Xvfb.
-#include "Controls_win32.h"
+#include "Controls.h"
 #include "Dictionary.h"
-#include "ErrorReport_win32.h"
+#include "ErrorReport.h"
 #include "Exceptions.h"
 #include "TempDir.h"
-#include "mainFrm_win32.h"
+#include "mainFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lexorin {
+namespace lexorin::win32 {
 
 // Reaches the window's look-up seam.
 class TmainFrmProbe {
@@ -471,4 +471,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
 } // namespace
-} // namespace lexorin
+} // namespace lexorin::win32

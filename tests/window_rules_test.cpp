@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SurfaceCase{"RightOfClient", {669, 5}, false}),
     CaseName<SurfaceCase>);
 
-enum class Mouse { LeftPress, RightPress, DoublePress, LeftReleaseInside, LeftReleaseOutside, RightRelease, Cancel };
+enum class Mouse { LeftPress, RightPress, LeftReleaseInside, LeftReleaseOutside, RightRelease, Cancel };
 
 struct ClickCase {
     const char* name;
@@ -195,7 +195,6 @@ TEST_P(SurfaceClickTest, CountsClicks)
         switch (m) {
         case Mouse::LeftPress: click.Press(true); break;
         case Mouse::RightPress: click.Press(false); break;
-        case Mouse::DoublePress: click.DoubleClickPress(); break;
         case Mouse::LeftReleaseInside: toggles += click.Release(true, true); break;
         case Mouse::LeftReleaseOutside: toggles += click.Release(true, false); break;
         case Mouse::RightRelease: toggles += click.Release(false, true); break;
@@ -210,8 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, SurfaceClickTest,
     testing::Values(ClickCase{"Click", {LeftPress, LeftReleaseInside}, 1},
                     ClickCase{"TwoClicks", {LeftPress, LeftReleaseInside, LeftPress, LeftReleaseInside}, 2},
+                    // The front ends pass on no second press of a double click, only its release.
                     ClickCase{"DoubleClickCountsOnce",
-                              {LeftPress, LeftReleaseInside, DoublePress, LeftReleaseInside}, 1},
+                              {LeftPress, LeftReleaseInside, LeftReleaseInside}, 1},
                     ClickCase{"RightButton", {RightPress, RightRelease}, 0},
                     ClickCase{"RightPressLeftRelease", {RightPress, LeftReleaseInside}, 0},
                     ClickCase{"ReleasedOutside", {LeftPress, LeftReleaseOutside}, 0},

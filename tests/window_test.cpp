@@ -24,7 +24,7 @@
 #include <memory>
 #include <new>
 
-namespace lexorin {
+namespace lexorin::qt {
 
 // Reaches the window's look-up seam.
 class TmainFrmProbe {
@@ -35,9 +35,10 @@ public:
     }
 };
 
-} // namespace lexorin
+} // namespace lexorin::qt
 
 using namespace lexorin;
+using namespace lexorin::qt;
 using lexorin::testing::BoxWatcher;
 
 namespace {

@@ -63,11 +63,11 @@ int main(int, char** argv)
 #ifndef LEXORIN_FIRST_PAINT_SERIAL
     lexorin::StartLoadingDictionary();
 #endif
-    lexorin::StartLoadingFontConfiguration();
-    lexorin::TApplication application(qtArgc, qtArgv);
+    lexorin::qt::StartLoadingFontConfiguration();
+    lexorin::qt::TApplication application(qtArgc, qtArgv);
     application.SetTitle(QStringLiteral("Lexorin"));
     application.CreateForm();
-    lexorin::mainFrm->installEventFilter(&quitter);
+    lexorin::qt::mainFrm->installEventFilter(&quitter);
     application.Run();
     application.ShutDown();
 #else

@@ -21,6 +21,7 @@
 namespace {
 
 using namespace lexorin;
+using namespace lexorin::qt;
 
 // A full table of random headwords, with the queried word in `hits` slots spread over it.
 void FillTable(int hits)

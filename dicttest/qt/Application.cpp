@@ -22,7 +22,7 @@
 #include <unistd.h>
 #endif
 
-namespace lexorin {
+namespace lexorin::qt {
 
 namespace {
 
@@ -173,16 +173,8 @@ void TApplication::Run()
         mainFrm->show();
         break;
     }
-    for (;;) {
-        std::exception_ptr error;
-        try {
-            exec();
-            return;
-        } catch (...) {
-            error = std::current_exception();
-        }
+    while (const std::exception_ptr error = CaughtException([this] { exec(); }))
         ReportException(error);
-    }
 }
 
 void TApplication::ShutDown()
@@ -194,14 +186,9 @@ void TApplication::ShutDown()
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
-    std::exception_ptr error;
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    ReportException(error);
-    return true;
+    bool handled = true; // an event whose handling failed counts as handled
+    Guarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
-} // namespace lexorin
+} // namespace lexorin::qt

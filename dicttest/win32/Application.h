@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace lexorin {
+namespace lexorin::win32 {
 
 class TApplication {
 public:
@@ -33,4 +33,4 @@ public:
 // ShowWindow command: maximised, minimised or normal.
 int LauncherShowCommand();
 
-} // namespace lexorin
+} // namespace lexorin::win32

@@ -91,8 +91,6 @@ void SurfaceClick::Press(bool leftButton) noexcept
         pressed_ = true;
 }
 
-void SurfaceClick::DoubleClickPress() noexcept {}
-
 bool SurfaceClick::Release(bool leftButton, bool insideClient) noexcept
 {
     if (!leftButton || !pressed_)

@@ -14,7 +14,7 @@
 
 class QPlainTextEdit;
 
-namespace lexorin {
+namespace lexorin::qt {
 
 class TCheckBox;
 class TCheckListBox;
@@ -76,4 +76,4 @@ private:
 // The one main window, set by its creator before FormCreate runs.
 extern TmainFrm* mainFrm;
 
-} // namespace lexorin
+} // namespace lexorin::qt

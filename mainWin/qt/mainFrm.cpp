@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <limits>
 
-namespace lexorin {
+namespace lexorin::qt {
 
 TmainFrm* mainFrm = nullptr;
 
@@ -264,7 +264,6 @@ void TmainFrm::mousePressEvent(QMouseEvent* event)
 void TmainFrm::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click is no new click: the first one already counted.
-    surfaceClick_.DoubleClickPress();
     event->accept();
 }
 
@@ -318,4 +317,4 @@ bool TmainFrm::nativeEvent(const QByteArray& eventType, void* message, qintptr* 
 
 #endif
 
-} // namespace lexorin
+} // namespace lexorin::qt

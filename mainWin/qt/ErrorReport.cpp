@@ -10,7 +10,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-namespace lexorin {
+namespace lexorin::qt {
 
 namespace {
 
@@ -79,4 +79,4 @@ void ReportException(const std::exception_ptr& error)
     box.exec();
 }
 
-} // namespace lexorin
+} // namespace lexorin::qt

@@ -19,7 +19,7 @@
 
 #include <vector>
 
-namespace lexorin {
+namespace lexorin::qt {
 
 // ---- TPanel ----
 
@@ -526,4 +526,4 @@ void TCheckListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
-} // namespace lexorin
+} // namespace lexorin::qt

@@ -1,10 +1,12 @@
 // Reporting an exception that escaped the program's own code: the modal error box.
 #pragma once
 
+#include "CaughtException.h"
+
 #include <exception>
 #include <utility>
 
-namespace lexorin {
+namespace lexorin::qt {
 
 // Shows the error box for the exception (its ErrorBoxText, the application's title as the
 // caption, the error icon and one OK button) and returns once the user has dismissed it.
@@ -17,14 +19,8 @@ void ReportException(const std::exception_ptr& error);
 template <typename Handler>
 void Guarded(Handler&& handler)
 {
-    std::exception_ptr error;
-    try {
-        std::forward<Handler>(handler)();
-        return;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    ReportException(error); // outside the catch, so the box's own loop runs with no exception active
+    if (const std::exception_ptr error = CaughtException(std::forward<Handler>(handler)))
+        ReportException(error);
 }
 
-} // namespace lexorin
+} // namespace lexorin::qt

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lexorin {
+namespace lexorin::win32 {
 
 class TCheckListBox;
 
@@ -48,8 +48,6 @@ public:
 
     // The check list behind clbClasses.
     TCheckListBox& Classes() const;
-    // The resolution the window is laid out for.
-    int Dpi() const { return dpi_; }
     // Whether the frame is extended into the client area as glass.
     bool Glass() const { return glass_; }
 
@@ -89,4 +87,4 @@ std::u16string WindowText(HWND window);
 // The resolution of a window's monitor, from GetDpiForWindow where the system has it.
 int WindowDpi(HWND window);
 
-} // namespace lexorin
+} // namespace lexorin::win32

@@ -1,14 +1,13 @@
 // ReportException on Windows: the system's own message box.
 #include "ErrorReport.h"
-#include "ErrorReport_win32.h"
 
 #include "ErrorBoxText.h"
 #include "Exceptions.h"
-#include "mainFrm_win32.h"
+#include "mainFrm.h"
 
 #include <windows.h>
 
-namespace lexorin {
+namespace lexorin::win32 {
 
 namespace {
 
@@ -33,8 +32,6 @@ HWND BoxOwner()
 
 void SetErrorBoxCaption(std::wstring caption) { Caption() = std::move(caption); }
 
-const std::wstring& ErrorBoxCaption() { return Caption(); }
-
 void ReportException(const std::exception_ptr& error)
 {
     if (!error || IsSilent(error))
@@ -44,4 +41,4 @@ void ReportException(const std::exception_ptr& error)
     MessageBoxW(BoxOwner(), wide.c_str(), Caption().c_str(), MB_ICONERROR | MB_OK);
 }
 
-} // namespace lexorin
+} // namespace lexorin::win32

@@ -1,11 +1,10 @@
-#include "Application_win32.h"
+#include "Application.h"
 
 #include "Dictionary.h"
 #include "ErrorReport.h"
-#include "ErrorReport_win32.h"
-#include "mainFrm_win32.h"
+#include "mainFrm.h"
 
-namespace lexorin {
+namespace lexorin::win32 {
 
 int LauncherShowCommand()
 {
@@ -41,23 +40,18 @@ void TApplication::Run()
 {
     ShowWindow(mainFrm->Handle, LauncherShowCommand());
     UpdateWindow(mainFrm->Handle);
-    for (;;) {
-        std::exception_ptr error;
-        try {
-            MSG msg;
-            while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-                // The dialog manager moves the focus with Tab and the arrow keys.
-                if (!mainFrm || !IsDialogMessageW(mainFrm->Handle, &msg)) {
-                    TranslateMessage(&msg);
-                    DispatchMessageW(&msg);
-                }
+    const auto loop = [] {
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            // The dialog manager moves the focus with Tab and the arrow keys.
+            if (!mainFrm || !IsDialogMessageW(mainFrm->Handle, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
             }
-            return;
-        } catch (...) {
-            error = std::current_exception();
         }
+    };
+    while (const std::exception_ptr error = CaughtException(loop))
         ReportException(error);
-    }
 }
 
 void TApplication::ShutDown()
@@ -67,4 +61,4 @@ void TApplication::ShutDown()
     Dictionary.Release();
 }
 
-} // namespace lexorin
+} // namespace lexorin::win32

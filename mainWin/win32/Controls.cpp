@@ -1,4 +1,4 @@
-#include "Controls_win32.h"
+#include "Controls.h"
 
 #include "ErrorReport.h"
 #include "WindowRules.h"
@@ -6,7 +6,7 @@
 #include <uxtheme.h>
 #include <windowsx.h>
 
-namespace lexorin {
+namespace lexorin::win32 {
 
 namespace {
 
@@ -17,40 +17,40 @@ RECT ToRECT(const Rect& r) { return {r.Left, r.Top, r.Left + r.Width, r.Top + r.
 
 bool Themed() { return IsThemeActive() && IsAppThemed(); }
 
+// A panel's messages; PanelProcedure guards them.
+LRESULT PanelMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_ERASEBKGND: {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        const auto background = PanelBackground(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        const HDC dc = HDC(wParam);
+        if (background == PanelBackground::White)
+            FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        else if (Themed())
+            DrawThemeParentBackground(hwnd, dc, &r);
+        else
+            FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    // The window answers for every control: colours and notifications go up the tree.
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+    case WM_NOTIFY:
+        return SendMessageW(GetParent(hwnd), msg, wParam, lParam);
+    default:
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
 LRESULT CALLBACK PanelProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    std::exception_ptr error;
-    try {
-        switch (msg) {
-        case WM_ERASEBKGND: {
-            RECT r;
-            GetClientRect(hwnd, &r);
-            const auto background = PanelBackground(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-            const HDC dc = HDC(wParam);
-            if (background == PanelBackground::White)
-                FillRect(dc, &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
-            else if (Themed())
-                DrawThemeParentBackground(hwnd, dc, &r);
-            else
-                FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-            return 1;
-        }
-        // The window answers for every control: colours and notifications go up the tree.
-        case WM_COMMAND:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORLISTBOX:
-        case WM_NOTIFY:
-            return SendMessageW(GetParent(hwnd), msg, wParam, lParam);
-        default:
-            return DefWindowProcW(hwnd, msg, wParam, lParam);
-        }
-    } catch (...) {
-        error = std::current_exception();
-    }
-    ReportException(error);
+    Guarded([&] { result = PanelMessage(hwnd, msg, wParam, lParam); });
     return result;
 }
 
@@ -138,14 +138,9 @@ LRESULT CALLBACK TCheckListBox::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LP
         delete list;
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
-    std::exception_ptr error;
-    try {
-        return list->Handle(msg, wParam, lParam);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    ReportException(error);
-    return 0;
+    LRESULT result = 0;
+    Guarded([&] { result = list->Handle(msg, wParam, lParam); });
+    return result;
 }
 
 LRESULT TCheckListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -273,4 +268,4 @@ void TCheckListBox::Paint()
     EndPaint(handle_, &ps);
 }
 
-} // namespace lexorin
+} // namespace lexorin::win32

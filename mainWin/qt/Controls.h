@@ -11,7 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
-namespace lexorin {
+namespace lexorin::qt {
 
 // A plain panel. One child may be aligned to its top (full width, own height) and one to the
 // rest of it with a margin on every side; both follow every resize of the panel and every
@@ -124,4 +124,4 @@ private:
     QSize itemSize_;
 };
 
-} // namespace lexorin
+} // namespace lexorin::qt

@@ -7,7 +7,7 @@
 #include <thread>
 #endif
 
-namespace lexorin {
+namespace lexorin::qt {
 
 #ifdef LEXORIN_HAVE_FONTCONFIG
 
@@ -43,4 +43,4 @@ void FinishLoadingFontConfiguration() {}
 
 #endif
 
-} // namespace lexorin
+} // namespace lexorin::qt

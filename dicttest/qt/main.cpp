@@ -15,8 +15,8 @@ int main(int, char** argv)
     // The data file is read on a second thread while Qt starts; FormCreate takes the table.
     // fontconfig reads its configuration on a third; the window waits for it before it is built.
     lexorin::StartLoadingDictionary();
-    lexorin::StartLoadingFontConfiguration();
-    lexorin::TApplication application(qtArgc, qtArgv);
+    lexorin::qt::StartLoadingFontConfiguration();
+    lexorin::qt::TApplication application(qtArgc, qtArgv);
     // The main window owns its taskbar button without further ado: Qt gives every top-level
     // window one, and the error box, parented to the active window, gets none of its own.
     application.SetTitle(QStringLiteral("Lexorin")); // before the window, so a box at start has it

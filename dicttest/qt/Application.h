@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-namespace lexorin {
+namespace lexorin::qt {
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -39,4 +39,4 @@ private:
     bool sessionEnding_ = false;
 };
 
-} // namespace lexorin
+} // namespace lexorin::qt

@@ -117,11 +117,11 @@ bool OnWindowSurface(Point p, const Rect& edit1, int clientWidth, int dpi = Desi
 
 // Which presses and releases of a mouse button on the surface make a click that toggles the
 // options panel: a left press on the surface, then its release inside the client area. The
-// second press of a double click starts no new click, so a double click toggles once.
+// second press of a double click is not passed here (the front ends drop it), so a double
+// click toggles once.
 class SurfaceClick {
 public:
     void Press(bool leftButton) noexcept;
-    void DoubleClickPress() noexcept;
     // True when this release completes a click.
     bool Release(bool leftButton, bool insideClient) noexcept;
     // The press is lost, e.g. to another window taking the mouse.

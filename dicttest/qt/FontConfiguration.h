@@ -7,7 +7,7 @@
 // calls do nothing.
 #pragma once
 
-namespace lexorin {
+namespace lexorin::qt {
 
 // Starts reading the configuration. Called once, at program entry; when no thread can be had,
 // Qt reads it itself later, as it would anyway.
@@ -17,4 +17,4 @@ void StartLoadingFontConfiguration();
 // Qt never reads it a second time beside the thread.
 void FinishLoadingFontConfiguration();
 
-} // namespace lexorin
+} // namespace lexorin::qt

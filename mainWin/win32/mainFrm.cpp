@@ -1,6 +1,6 @@
-#include "mainFrm_win32.h"
+#include "mainFrm.h"
 
-#include "Controls_win32.h"
+#include "Controls.h"
 #include "ErrorReport.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <dwmapi.h>
 #include <windowsx.h>
 
-namespace lexorin {
+namespace lexorin::win32 {
 
 TmainFrm* mainFrm = nullptr;
 
@@ -331,14 +331,9 @@ LRESULT CALLBACK TmainFrm::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     // The guard of the window's message handling: an exception is reported and the message
     // counts as handled.
-    std::exception_ptr error;
-    try {
-        return window->HandleMessage(msg, wParam, lParam);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    ReportException(error);
-    return 0;
+    LRESULT result = 0;
+    Guarded([&] { result = window->HandleMessage(msg, wParam, lParam); });
+    return result;
 }
 
 LRESULT TmainFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -372,8 +367,7 @@ LRESULT TmainFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
-    case WM_LBUTTONDBLCLK:
-        surfaceClick_.DoubleClickPress();
+    case WM_LBUTTONDBLCLK: // no new click: the first one already counted
         SetCapture(Handle);
         return 0;
     case WM_LBUTTONUP: {
@@ -416,4 +410,4 @@ LRESULT TmainFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(Handle, msg, wParam, lParam);
 }
 
-} // namespace lexorin
+} // namespace lexorin::win32

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace lexorin {
+namespace lexorin::win32 {
 
 // WM_COMMAND notification code of the check list: a mark toggled by the user.
 inline constexpr WORD CheckListToggled = 0x0100;
@@ -64,4 +64,4 @@ private:
     HFONT font_ = nullptr;
 };
 
-} // namespace lexorin
+} // namespace lexorin::win32
