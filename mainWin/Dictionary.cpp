@@ -76,7 +76,7 @@ static_assert(DataFileReader::LinePadding >= StringArray::PaddingBytes);
 void StoreLine(DictionaryTable& table, std::int32_t slot, TextView text)
 {
     TextView fields[3];
-    if (SplitAtChar(text, u'\t', fields) != 3)
+    if (!SplitEntry(text, fields))
         return;
     try {
         table.Words.SetFromPadded(slot, fields[0]);
@@ -107,15 +107,15 @@ private:
     std::vector<char16_t> units_;
 };
 
-void ReadLines(DataFileReader& reader, DictionaryTable& table)
+// Fills a slot for every line the reader hands on; returns whether the file has more lines.
+bool ReadLines(DataFileReader& reader, DictionaryTable& table)
 {
     LineDecoder decoder;
     for (std::int32_t slot = 0; !reader.AtEndOfContent(); ++slot) {
-        if (slot == DictionaryCapacity)
-            throw ETooManyLines();
         const std::string_view line = reader.ReadLine();
         StoreLine(table, slot, decoder.Decode(line, reader.LineIsAscii()));
     }
+    return reader.TooManyLines();
 }
 
 } // namespace
@@ -124,17 +124,14 @@ ETooManyLines::ETooManyLines() : Exception(TooManyLinesMessage()) {}
 
 void ReadDictionary(ByteSource& source, DictionaryTable& table)
 {
-    try {
+    const bool tooManyLines = ReadAndClose(source, [&] {
         if (!AtFullSize(table))
             CreateColumns(table);
         DataFileReader reader(source);
-        ReadLines(reader, table);
-    } catch (...) {
-        source.Close(); // the first failure is the one reported
-        throw;
-    }
-    if (const std::int32_t code = source.Close(); code != 0)
-        throw MakeIOError(code);
+        return ReadLines(reader, table);
+    });
+    if (tooManyLines)
+        throw ETooManyLines();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The dictionary table and its loader. Free of window code: builds and runs without a GUI.
 #pragma once
 
+#include "DataFileReader.h"
 #include "Exceptions.h"
 #include "PlatformFile.h"
 #include "TolvexaCommon.h"
@@ -13,9 +14,6 @@ namespace lexorin {
 
 using tolvexa::StringArray;
 using tolvexa::TextView;
-
-// Slot k of every column belongs to line k of the data file.
-inline constexpr std::int32_t DictionaryCapacity = 383735;
 
 // Three parallel columns of DictionaryCapacity slots once loaded; a slot whose line made no
 // entry is empty in all three.
@@ -36,6 +34,11 @@ class ETooManyLines : public Exception {
 public:
     ETooManyLines();
 };
+
+// An entry's three fields, cut from a line's text at TAB: false when the line makes no entry,
+// which is when it has other than two TABs. CRs and UTF-8 neither make nor hide a TAB, so a
+// line's bytes taken one unit each give the same answer as its text.
+inline bool SplitEntry(TextView line, TextView (&fields)[3]) { return SplitAtChar(line, u'\t', fields) == 3; }
 
 // Finds the directory of the running executable, ending in its path delimiter: returns 0, or
 // the I/O error code of the failure.

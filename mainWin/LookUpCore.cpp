@@ -9,8 +9,6 @@ namespace lexorin {
 
 namespace {
 
-using detail::FoldAToZ;
-
 constexpr std::uint64_t LengthBit(std::size_t length) noexcept
 {
     return std::uint64_t(1) << std::min<std::size_t>(length, 63);
