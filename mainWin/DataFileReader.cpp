@@ -1,7 +1,8 @@
 #include "DataFileReader.h"
 
-#include "IOError.h"
+#include "IOErrorMessages.h"
 #include "Simd.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <bit>
@@ -267,6 +268,19 @@ std::string_view DataFileReader::ReadLine()
     const std::size_t size = line_.size();
     line_.append(LinePadding, '\0');
     return {line_.data(), size};
+}
+
+// Nearly every line of an English dictionary is ASCII, whose bytes are already its text one unit
+// each, the way the table keeps such text: those are taken as they are. Only the other lines
+// are decoded.
+tolvexa::PaddedText DataFileReader::ReadLineText()
+{
+    const std::string_view line = ReadLine();
+    if (lineIsAscii_)
+        return tolvexa::PaddedText(tolvexa::TextView::OneByte(reinterpret_cast<const unsigned char*>(line.data()), line.size()));
+    if (units_.size() < line.size())
+        units_.resize(line.size());
+    return tolvexa::PaddedText(std::u16string_view(units_.data(), DecodeUtf8(line, units_.data())));
 }
 
 std::unique_ptr<char[]> DataFileReader::TakeContent(std::size_t& size)

@@ -9,7 +9,8 @@
 // loader.
 #pragma once
 
-#include "IOError.h"
+#include "IOErrorMessages.h"
+#include "PaddedText.h"
 #include "PlatformFile.h"
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace lexorin {
 
@@ -32,7 +34,7 @@ public:
     // look a few bytes ahead.
     static constexpr std::size_t Padding = 64;
     static constexpr std::size_t LinePadding = 16;
-    static_assert(LinePadding <= Padding);
+    static_assert(LinePadding <= Padding && LinePadding >= tolvexa::PaddedText::PaddingBytes);
 
     // What becomes of a run once the next one is asked for.
     enum class Runs {
@@ -67,6 +69,11 @@ public:
     // then its bytes, one unit each, and needs no decoding.
     bool LineIsAscii() const noexcept { return lineIsAscii_; }
 
+    // The next line's text, as the table stores it: an ASCII line's bytes are its text, one unit
+    // each, and stay where they are; any other line is decoded from UTF-8. Valid until the next
+    // call. Must not be called at the end of the content.
+    tolvexa::PaddedText ReadLineText();
+
     // The kept runs in one block of `size` bytes with Padding zero bytes behind them.
     std::unique_ptr<char[]> TakeContent(std::size_t& size);
 
@@ -92,6 +99,7 @@ private:
     std::size_t runPosition_ = 0;
     bool lineIsAscii_ = true;
     std::string line_; // only for lines that hold a CR; padded
+    std::vector<char16_t> units_; // the decoded text of a line that is not ASCII
 };
 
 // Runs read(), which reads the source through a DataFileReader and returns its TooManyLines(),

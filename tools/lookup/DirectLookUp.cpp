@@ -1,7 +1,7 @@
 #include "DirectLookUp.h"
 
 #include "Dictionary.h"
-#include "IOError.h"
+#include "IOErrorMessages.h"
 #include "Simd.h"
 #include "Utf8.h"
 
