@@ -3,9 +3,9 @@
 // Where the system has large pages (transparent huge pages on Linux), a block of at least half a
 // large page is made of whole large pages, aligned to one and advised to be backed by them, so
 // that filling it costs one page fault per 2 MiB instead of one per 4 KiB. On a virtual machine
-// a first touch of a fresh page can cost ten microseconds; the table of a full dictionary is some
-// twenty thousand small pages. Smaller blocks, and every block where there are no large pages,
-// are allocated as usual.
+// the first touch of a fresh page is dear, and the table of a full dictionary is many thousands
+// of small pages (bench/README.md). Smaller blocks, and every block where there are no large
+// pages, are allocated as usual.
 #pragma once
 
 #include <cstddef>

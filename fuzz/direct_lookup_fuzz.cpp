@@ -6,10 +6,13 @@
 //   byte 0     bit 0: ignore case; bit 1: reads fail at the offset in bytes 4-5 (code 23);
 //              bit 2: the close fails (code 21); bits 4-7: the chunk size of the reads
 //   bytes 1-2  which of the eleven classes are checked (bits 0-10, little-endian)
-//   byte 3     unused
-//   (built as direct_lookup_capacity_fuzz, every file starts with 383,728 + (byte 7 & 7) empty
-//   lines, so that its own lines reach the table's last slot and beyond; such an input costs the
-//   loader a full table, hence a target of its own that runs far fewer inputs)
+//   byte 3     direct_lookup_capacity_fuzz only: where bit 0 is set, the filler's first line is
+//              140,553 - (byte 3 >> 1) bytes of 'x', which puts the end of 383,735 filler lines
+//              at the last byte of the reader's second full read of 256 KiB, or just before
+//   (built as direct_lookup_capacity_fuzz, every file starts with 383,728 + (byte 7 & 7) lines
+//   of filler that make no entry, so that its own lines reach the table's last slot and beyond,
+//   and the readers' second full read; such an input costs the readers a few hundred kilobytes,
+//   hence a target of its own that runs fewer inputs)
 //   bytes 4-5  the offset of the read failure within the file's own bytes
 //   byte 6     number of queries - 1 (two low bits)
 //   byte 7     the filler lines of direct_lookup_capacity_fuzz
@@ -84,28 +87,21 @@ lexorin::testing::FakeSource MakeSource(const std::string& file, std::uint8_t fl
     return source;
 }
 
-// The table the loader fills. A file of fewer lines than the table's slots leaves the slots
-// past its lines empty, and an empty slot never answers (its class is empty, which no class
-// name is), so such a file gets a table of its lines and two more: a scan of all 383,735 slots
-// per query would take most of the fuzzer's time. A file with filler lines gets the full
-// table, whose slots are emptied after each input: only those that input can have filled.
-DictionaryTable& Table(bool full, std::size_t lines)
+// The table the loader fills: at full size, built once, so that the loader fills it as it
+// stands. After each input the slots its lines filled are emptied again.
+DictionaryTable& FullTable()
 {
-    static DictionaryTable fullTable;
-    static DictionaryTable smallTable;
-    DictionaryTable& table = full ? fullTable : smallTable;
-    const auto slots = full ? DictionaryCapacity : std::int32_t(lines + 2);
-    if (!full || table.Words.Length() != DictionaryCapacity) {
-        table.Words.ResetEmpty(slots);
-        table.WordClasses.ResetEmpty(slots);
-        table.Definitions.ResetEmpty(slots);
+    static DictionaryTable table;
+    if (table.Words.Length() != DictionaryCapacity) {
+        table.Words.ResetEmpty(DictionaryCapacity);
+        table.WordClasses.ResetEmpty(DictionaryCapacity);
+        table.Definitions.ResetEmpty(DictionaryCapacity);
     }
     return table;
 }
 
 void EmptySlots(DictionaryTable& table, std::size_t from, std::size_t to)
 {
-    to = std::min(to, std::size_t(DictionaryCapacity));
     for (std::size_t slot = from; slot < to; ++slot) {
         table.Words.Set(std::int32_t(slot), {});
         table.WordClasses.Set(std::int32_t(slot), {});
@@ -119,6 +115,35 @@ void EmptySlots(DictionaryTable& table, std::size_t from, std::size_t to)
     }
 }
 
+// The slots [from, to) of a table, in a table of their own. An empty slot never answers (its
+// class is empty, which no class name is), and the filler's lines make no entry, so LookUpLines
+// over the slots the input's own lines can fill gives the lines it gives over the whole table,
+// at the input's cost rather than a scan of every slot per query.
+const DictionaryTable& SlotsOf(const DictionaryTable& table, std::size_t from, std::size_t to)
+{
+    static DictionaryTable slots;
+    const auto count = std::int32_t(to - from);
+    slots.Words.ResetEmpty(count);
+    slots.WordClasses.ResetEmpty(count);
+    slots.Definitions.ResetEmpty(count);
+    for (std::int32_t k = 0; k < count; ++k) {
+        const auto slot = std::int32_t(from) + k;
+        slots.Words.Set(k, table.Words[slot]);
+        slots.WordClasses.Set(k, table.WordClasses[slot]);
+        slots.Definitions.Set(k, table.Definitions[slot]);
+    }
+    return slots;
+}
+
+// The filler of direct_lookup_capacity_fuzz: `lines` lines that make no entry, the first of
+// them `firstLine` bytes long.
+std::string Filler(std::size_t lines, std::size_t firstLine)
+{
+    std::string filler(firstLine, 'x');
+    filler.append(lines, '\n');
+    return filler;
+}
+
 std::u16string FlipCase(std::u16string text, std::uint8_t bits)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -130,15 +155,18 @@ std::u16string FlipCase(std::u16string text, std::uint8_t bits)
     return text;
 }
 
-std::u16string MakeQuery(const std::uint8_t* spec, std::string_view own, const DictionaryTable& table,
-                         std::size_t firstSlot)
+// A query made by the three bytes of its recipe, from the input's own bytes or the headwords of
+// the slots its lines filled.
+std::u16string MakeQuery(const std::uint8_t* recipe, std::string_view own, const DictionaryTable& slots)
 {
-    const std::uint8_t mode = spec[0] % 5;
-    const std::uint8_t a = spec[1];
-    const std::uint8_t b = spec[2];
+    const std::uint8_t mode = recipe[0] % 5;
+    const std::uint8_t a = recipe[1];
+    const std::uint8_t b = recipe[2];
     if (mode <= 1) {
-        const std::size_t slot = std::min(firstSlot + a % (own.size() + 1), std::size_t(table.Words.Length()) - 1);
-        const std::u16string word(table.Words[std::int32_t(slot)]);
+        if (slots.Words.Length() == 0)
+            return {};
+        const std::size_t slot = std::min(std::size_t(a) % (own.size() + 1), std::size_t(slots.Words.Length()) - 1);
+        const std::u16string word(slots.Words[std::int32_t(slot)]);
         return mode == 0 ? word : FlipCase(word, b);
     }
     if (mode <= 3) {
@@ -165,18 +193,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = data[0];
     const bool caseSensitive = (flags & 1) == 0;
     const unsigned classMask = data[1] | (data[2] << 8);
-    #ifdef LEXORIN_FUZZ_NEAR_CAPACITY
-    const std::size_t filler = std::size_t(DictionaryCapacity) - 7 + (data[7] & 7);
+#ifdef LEXORIN_FUZZ_NEAR_CAPACITY
+    const std::size_t fillerLines = std::size_t(DictionaryCapacity) - 7 + (data[7] & 7);
+    const std::size_t firstLine = (data[3] & 1) != 0 ? 140553 - std::size_t(data[3] >> 1) : 0;
 #else
-    const std::size_t filler = 0;
+    const std::size_t fillerLines = 0;
+    const std::size_t firstLine = 0;
 #endif
-    const std::size_t failAt = filler + std::size_t(data[4] | (data[5] << 8));
+    std::string file = Filler(fillerLines, firstLine);
+    const std::size_t failAt = file.size() + std::size_t(data[4] | (data[5] << 8));
     const std::size_t queryCount = std::size_t(data[6] & 3) + 1;
     if (size < HeaderSize + 3 * queryCount)
         return 0;
-    const std::uint8_t* specs = data + HeaderSize;
-    const std::string_view own(reinterpret_cast<const char*>(specs + 3 * queryCount), size - HeaderSize - 3 * queryCount);
-    std::string file(filler, '\n');
+    const std::uint8_t* recipes = data + HeaderSize;
+    const std::string_view own(reinterpret_cast<const char*>(recipes + 3 * queryCount),
+                               size - HeaderSize - 3 * queryCount);
     file.append(own);
 
     lexorin::WordClassList classes = lexorin::StandardWordClasses(false);
@@ -184,20 +215,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         classes[i].Checked = ((classMask >> i) & 1) != 0;
 
     // The window's way.
-    const std::size_t lines = std::size_t(std::count(file.begin(), file.end(), '\n')) + 1;
-    DictionaryTable& table = Table(filler > 0, lines);
+    DictionaryTable& table = FullTable();
     auto reference = MakeSource(file, flags, failAt);
     const Outcome loaded = Capture([&] { lexorin::ReadDictionary(reference, table); });
     Require(reference.closes == 1);
     Require(loaded.kind != Outcome::Other);
+    // The input's own lines are at most one per byte, and one more without LF.
+    const std::size_t ownSlotsEnd = std::min(fillerLines + own.size() + 1, std::size_t(DictionaryCapacity));
+    const DictionaryTable& slots = SlotsOf(table, fillerLines, ownSlotsEnd);
 
     std::vector<std::u16string> queries;
     for (std::size_t k = 0; k < queryCount; ++k)
-        queries.push_back(MakeQuery(specs + 3 * k, own, table, filler));
+        queries.push_back(MakeQuery(recipes + 3 * k, own, slots));
     std::vector<ResultLines> expected;
     if (loaded.kind != Outcome::IOError) {
         for (const std::u16string& query : queries)
-            expected.push_back(lexorin::LookUpLines(query, caseSensitive, classes, table));
+            expected.push_back(lexorin::LookUpLines(query, caseSensitive, classes, slots));
     }
 
     // The tool's two ways.
@@ -233,7 +266,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(answers == expected);
     }
 
-    if (filler > 0)
-        EmptySlots(table, filler, filler + own.size() + 2);
+    EmptySlots(table, fillerLines, ownSlotsEnd);
     return 0;
 }

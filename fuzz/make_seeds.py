@@ -50,10 +50,10 @@ split("surrogate-delimiter", 0xD83D, "\U0001F600a\U0001F600")
 
 
 def direct(name, body, queries, ignore_case=False, classes=0x7FF, filler=None, read_fails=False,
-           close_fails=False, fail_at=0, chunk=7):
+           close_fails=False, fail_at=0, chunk=7, first_line=0):
     """queries: (mode, a, b) triples, see fuzz/direct_lookup_fuzz.cpp."""
     flags = (1 if ignore_case else 0) | (2 if read_fails else 0) | (4 if close_fails else 0) | (chunk << 4)
-    header = bytes([flags]) + struct.pack("<H", classes) + bytes([0])
+    header = bytes([flags]) + struct.pack("<H", classes) + bytes([first_line])
     header += struct.pack("<H", fail_at) + bytes([len(queries) - 1, filler or 0])
     target = "direct_lookup" if filler is None else "direct_lookup_capacity"
     write(target, name, header + b"".join(bytes(q) for q in queries) + body)
@@ -77,3 +77,6 @@ direct("last-slot", b"last\tNoun\tthe last slot\n", [(0, 0, 0)], filler=6)
 direct("past-the-table", b"in\tNoun\tlast slot\nout\tNoun\tpast\n", [(2, 0, 2), (2, 18, 3)], filler=6)
 direct("past-the-table-close-fails", b"in\tNoun\tx\nout\tNoun\ty", [(2, 0, 2)], filler=6, close_fails=True)
 direct("read-fails-past-the-table", b"in\tNoun\tx\nout\tNoun\ty\n", [(2, 0, 2)], filler=6, read_fails=True, fail_at=11, chunk=0)
+# The filler's 383,735 lines end with the last byte of the readers' second full read.
+direct("past-the-table-at-a-full-read", b"out\tNoun\tpast\n", [(2, 0, 3)], filler=7, first_line=1)
+direct("last-slot-at-a-full-read", b"in\tNoun\tx\nout\tNoun\ty\n", [(2, 0, 2)], filler=6, first_line=19)

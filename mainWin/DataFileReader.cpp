@@ -1,8 +1,10 @@
 #include "DataFileReader.h"
 
-#include "IOError.h"
+#include "IOErrorMessages.h"
 #include "Simd.h"
+#include "Utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -13,23 +15,77 @@ namespace {
 
 constexpr char EndOfContent = 0x1A;
 
-// The offset of the first LF, CR or 0x1A in bytes[0, size), or size when there is none: the
-// only bytes that end a line or are left out of it. One pass finds whichever comes first; a
-// search for each of them would read every line three times. The same pass clears `ascii` when
-// a byte before that offset has its top bit set, so that the loader need not read the line
-// again to learn whether it must be decoded.
+struct LineCount {
+    std::size_t count; // LFs found, at most the limit
+    std::size_t end;   // the offset just past the last LF counted; 0 when none
+};
+
+// Counts the LFs of bytes[0, size) up to `limit` of them. bytes[size, size + 16) may be read.
+LineCount CountLines(const char* bytes, std::size_t size, std::size_t limit) noexcept
+{
+    std::size_t count = 0;
+    std::size_t end = 0;
+    std::size_t i = 0;
+#ifdef LEXORIN_HAVE_SSE2
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto lfMask = [&](std::size_t at) {
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), lf)));
+    };
+    // Whole blocks of 255 x 16 bytes: each byte lane counts its LFs (at most 255), and the
+    // lanes are summed once per block. A block that reaches the limit is left to the loop after.
+    constexpr std::size_t Block = 255 * 16;
+    for (; i + Block <= size; i += Block) {
+        __m128i lanes = _mm_setzero_si128();
+        for (std::size_t j = 0; j < Block; j += 16)
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + j)), lf));
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        const auto found = std::size_t(_mm_cvtsi128_si32(sums)) + std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        if (found == 0)
+            continue;
+        if (count + found >= limit)
+            break;
+        count += found;
+        for (std::size_t j = i + Block; j > i; j -= 16) { // the block's last LF
+            if (const unsigned mask = lfMask(j - 16); mask != 0) {
+                end = j - 16 + std::size_t(std::bit_width(mask));
+                break;
+            }
+        }
+    }
+    for (; i + 16 <= size && count < limit; i += 16) {
+        for (unsigned mask = lfMask(i); mask != 0 && count < limit; mask &= mask - 1) {
+            end = i + std::size_t(std::countr_zero(mask)) + 1;
+            ++count;
+        }
+    }
+#endif
+    while (count < limit && i < size) {
+        const void* hit = std::memchr(bytes + i, '\n', size - i);
+        if (hit == nullptr)
+            break;
+        i = std::size_t(static_cast<const char*>(hit) - bytes) + 1;
+        end = i;
+        ++count;
+    }
+    return {count, end};
+}
+
+// The offset of the first LF or CR in bytes[0, size), or size when there is none: the only
+// bytes of a run that end a line or are left out of it. One pass finds whichever comes first.
+// The same pass clears `ascii` when a byte before that offset has its top bit set, so that the
+// loader need not read the line again to learn whether it must be decoded. bytes[size, size +
+// 16) may be read.
 std::size_t FindLineByte(const char* bytes, std::size_t size, bool& ascii) noexcept
 {
 #ifdef LEXORIN_HAVE_SSE2
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i sub = _mm_set1_epi8(EndOfContent);
     unsigned topBits = 0;
     std::size_t i = 0;
     for (; i + 16 <= size; i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
-                                          _mm_cmpeq_epi8(block, sub));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr));
         const auto top = static_cast<unsigned>(_mm_movemask_epi8(block));
         if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0) {
             ascii = ascii && (topBits | (top & (mask - 1) & ~mask)) == 0; // the bytes before the hit
@@ -41,17 +97,17 @@ std::size_t FindLineByte(const char* bytes, std::size_t size, bool& ascii) noexc
     unsigned char seen = 0;
     for (; i < size; ++i) {
         const char c = bytes[i];
-        if (c == '\n' || c == '\r' || c == EndOfContent)
+        if (c == '\n' || c == '\r')
             break;
         seen |= static_cast<unsigned char>(c);
     }
     ascii = ascii && seen < 0x80;
     return i;
 #else
-    // memchr is the fastest search the C library has; the nearest of its three answers wins.
+    // memchr is the fastest search the C library has; the nearer of its two answers wins.
     // The top bits are then gathered eight bytes at a time.
     std::size_t end = size;
-    for (const char wanted : {'\n', '\r', EndOfContent}) {
+    for (const char wanted : {'\n', '\r'}) {
         if (const void* hit = std::memchr(bytes, wanted, end))
             end = std::size_t(static_cast<const char*>(hit) - bytes);
     }
@@ -71,66 +127,167 @@ std::size_t FindLineByte(const char* bytes, std::size_t size, bool& ascii) noexc
 
 } // namespace
 
-DataFileReader::DataFileReader(ByteSource& source)
-    : source_(source), buffer_(std::make_unique<char[]>(BufferSize + LinePadding)) // all zero
+DataFileReader::DataFileReader(ByteSource& source, Runs runs, std::size_t sizeHint)
+    : source_(source), runs_(runs), capacity_(BufferSize)
 {
+    // The hint is only a hint: without room for it, the buffer grows as the content comes.
+    if (runs == Runs::Kept && sizeHint >= capacity_) {
+        try {
+            buffer_.reset(new char[sizeHint + 1 + Padding]);
+            capacity_ = sizeHint + 1; // the read that finds the end needs room too
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (!buffer_)
+        buffer_.reset(new char[capacity_ + Padding]);
 }
 
-bool DataFileReader::Refill()
+std::size_t DataFileReader::Read()
 {
-    if (endOfFile_)
-        return false;
+    char* const at = buffer_.get() + have_;
     std::size_t got = 0;
-    if (const std::int32_t code = source_.Read(buffer_.get(), BufferSize, got); code != 0)
+    if (const std::int32_t code = source_.Read(at, capacity_ - have_, got); code != 0)
         throw MakeIOError(code);
-    position_ = 0;
-    filled_ = got;
-    endOfFile_ = got == 0;
-    return !endOfFile_;
+    if (got == 0)
+        ended_ = true;
+    else if (const void* end = std::memchr(at, EndOfContent, got)) {
+        got = std::size_t(static_cast<const char*>(end) - at);
+        ended_ = true; // nothing past it is read
+    }
+    have_ += got;
+    // The block searches may look at the bytes behind the content.
+    std::memset(buffer_.get() + have_, 0, Padding);
+    return got;
+}
+
+void DataFileReader::MakeRoom()
+{
+    if (runs_ == Runs::Recycled && base_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + base_, have_ - base_);
+        have_ -= base_;
+        base_ = 0;
+    }
+    if (have_ < capacity_)
+        return;
+    // A line longer than the buffer, or kept runs that fill it: twice the room.
+    const std::size_t capacity = capacity_ * 2;
+    std::unique_ptr<char[]> bigger(new char[capacity + Padding]);
+    std::memcpy(bigger.get(), buffer_.get(), have_);
+    buffer_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+std::string_view DataFileReader::HandOn(std::size_t end)
+{
+    const std::string_view run(buffer_.get() + base_, end - base_);
+    base_ = end;
+    return run;
+}
+
+// The table's last line has been handed on, up to the end of the bytes read: one more read
+// tells whether a line follows. It is made only now, once that run is done with, so that it
+// always has room: a read of no bytes is the end of the file and nothing else.
+void DataFileReader::FindWhetherMoreLinesFollow()
+{
+    if (ended_ || tooManyLines_)
+        return;
+    MakeRoom();
+    tooManyLines_ = Read() > 0;
+}
+
+std::string_view DataFileReader::NextRun()
+{
+    if (finished_)
+        return {};
+    if (lastSlotRead_) {
+        FindWhetherMoreLinesFollow();
+        finished_ = true;
+        return {};
+    }
+    for (;;) {
+        if (ended_) { // the content's last line, without LF
+            finished_ = true;
+            if (have_ == base_)
+                return {};
+            ++lines_;
+            return HandOn(have_);
+        }
+        MakeRoom();
+        const std::size_t from = have_; // the bytes before it hold no LF after base_
+        Read();
+        const std::size_t wanted = std::size_t(DictionaryCapacity) - lines_;
+        const LineCount counted = CountLines(buffer_.get() + from, have_ - from, wanted);
+        lines_ += counted.count;
+        if (counted.count == wanted) {
+            lastSlotRead_ = true;
+            tooManyLines_ = from + counted.end < have_; // a byte of content follows
+            return HandOn(from + counted.end);
+        }
+        if (counted.count > 0)
+            return HandOn(from + counted.end);
+    }
 }
 
 bool DataFileReader::AtEndOfContent()
 {
-    if (position_ == filled_ && !Refill())
-        return true;
-    return buffer_[position_] == EndOfContent;
+    if (runPosition_ == run_.size()) {
+        run_ = NextRun();
+        runPosition_ = 0;
+    }
+    return run_.empty();
 }
 
 std::string_view DataFileReader::ReadLine()
 {
-    line_.clear();
+    AtEndOfContent();
     lineIsAscii_ = true;
-    bool pieced = false; // the line is being put together in line_
-    for (;;) {
-        if (position_ == filled_ && !Refill())
-            break; // the end of the file ends the line
-        const char* start = buffer_.get() + position_;
-        const std::size_t available = filled_ - position_;
-        const std::size_t length = FindLineByte(start, available, lineIsAscii_);
-        const std::string_view piece(start, length);
-        if (length == available) { // the line goes on in the next buffer
-            line_.append(piece);
-            pieced = true;
-            position_ = filled_;
-            continue;
-        }
-        if (start[length] == '\r') { // left out: the bytes on its two sides join up
-            line_.append(piece);
-            pieced = true;
-            position_ += length + 1;
-            continue;
-        }
-        // An LF ends the line and goes with it; a 0x1A ends it and stays for the next end test.
-        position_ += start[length] == '\n' ? length + 1 : length;
-        // The common case: a whole line inside the buffer without CR needs no copy.
-        if (!pieced)
-            return piece; // the rest of the buffer, or its padding, follows it
-        line_.append(piece);
-        break;
+    const char* const run = run_.data();
+    std::size_t position = runPosition_;
+    std::size_t length = FindLineByte(run + position, run_.size() - position, lineIsAscii_);
+    // The common case: a line without CR is its bytes as they stand in the run, followed by
+    // the rest of the run or the padding behind it.
+    if (position + length == run_.size() || run[position + length] == '\n') {
+        runPosition_ = std::min(position + length + 1, run_.size());
+        return {run + position, length};
     }
-    const std::size_t length = line_.size();
+    // A CR is left out: the bytes on its two sides join up.
+    line_.clear();
+    for (;;) {
+        line_.append(run + position, length);
+        position += length;
+        if (position == run_.size())
+            break;
+        if (run[position] == '\n') {
+            ++position;
+            break;
+        }
+        ++position; // the CR
+        length = FindLineByte(run + position, run_.size() - position, lineIsAscii_);
+    }
+    runPosition_ = position;
+    const std::size_t size = line_.size();
     line_.append(LinePadding, '\0');
-    return {line_.data(), length};
+    return {line_.data(), size};
+}
+
+// Nearly every line of an English dictionary is ASCII, whose bytes are already its text one unit
+// each, the way the table keeps such text: those are taken as they are. Only the other lines
+// are decoded.
+tolvexa::PaddedText DataFileReader::ReadLineText()
+{
+    const std::string_view line = ReadLine();
+    if (lineIsAscii_)
+        return tolvexa::PaddedText(tolvexa::TextView::OneByte(reinterpret_cast<const unsigned char*>(line.data()), line.size()));
+    if (units_.size() < line.size())
+        units_.resize(line.size());
+    return tolvexa::PaddedText(std::u16string_view(units_.data(), DecodeUtf8(line, units_.data())));
+}
+
+std::unique_ptr<char[]> DataFileReader::TakeContent(std::size_t& size)
+{
+    size = base_;
+    std::memset(buffer_.get() + base_, 0, Padding);
+    return std::move(buffer_);
 }
 
 } // namespace lexorin

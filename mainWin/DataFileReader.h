@@ -1,48 +1,126 @@
-// The byte rules that turn the data file into lines: the content ends before the first 0x1A,
-// lines end at LF, every CR is dropped. Reads through a buffer; a failed read raises
-// EInOutError with the read's code.
+// The data file's byte rules, in one place for every reader of the file: the content ends before
+// the first 0x1A; lines end at LF; the table takes the first DictionaryCapacity lines, and past
+// the last of them only whether another line follows is read; every CR is dropped from a line's
+// text; a failed read raises EInOutError with the read's code, and ReadAndClose orders a failed
+// read, a failed close and a file with too many lines.
+//
+// The reader hands the content on in runs of whole lines, as read, CRs included, so that a
+// search over a run's bytes sees every line of it; ReadLine cuts the runs into lines for the
+// loader.
 #pragma once
 
+#include "IOErrorMessages.h"
+#include "PaddedText.h"
 #include "PlatformFile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lexorin {
+
+// Slot k of every column belongs to line k of the data file.
+inline constexpr std::int32_t DictionaryCapacity = 383735;
 
 class DataFileReader {
 public:
     static constexpr std::size_t BufferSize = 256 * 1024;
-    // How many bytes past the end of the line ReadLine returns may be read; what they hold is
-    // of no meaning. Enough for copies that go sixteen bytes at a time.
+    // How many bytes past the end of a run, or of the line ReadLine returns, may be read; what
+    // they hold is of no meaning. Enough for block searches that go sixteen bytes at a time and
+    // look a few bytes ahead.
+    static constexpr std::size_t Padding = 64;
     static constexpr std::size_t LinePadding = 16;
+    static_assert(LinePadding <= Padding && LinePadding >= tolvexa::PaddedText::PaddingBytes);
 
-    explicit DataFileReader(ByteSource& source);
+    // What becomes of a run once the next one is asked for.
+    enum class Runs {
+        Recycled, // its room is used again: the buffer holds about one read
+        Kept,     // it stays where it is: TakeContent gives every run, one after the other
+    };
 
-    // True when the file has no further byte or the next byte is 0x1A.
+    // sizeHint: the file's size when known, for a reader that keeps its runs to read it into
+    // one block.
+    explicit DataFileReader(ByteSource& source, Runs runs = Runs::Recycled, std::size_t sizeHint = 0);
+
+    // The next run of whole lines: it begins at a line start, and all its lines but the content's
+    // last end with their LF. Empty when no line is left for the table. The view is valid until
+    // the next call (for kept runs, until TakeContent), and Padding bytes after it may be read.
+    std::string_view NextRun();
+
+    // Once NextRun has given its empty run: whether the content goes on past the table's last
+    // slot, a line the table has no room for.
+    bool TooManyLines() const noexcept { return tooManyLines_; }
+
+    // The lines handed on so far, a last line without LF included.
+    std::size_t Lines() const noexcept { return lines_; }
+
+    // True when no line is left for the table.
     bool AtEndOfContent();
 
-    // The next line without its LF and without any CR. A 0x1A ends it and is left unread.
-    // The view is valid until the next call, and LinePadding bytes after it may be read.
-    // Must not be called at the end of the content.
+    // The next line without its LF and without any CR. The view is valid until the next call,
+    // and LinePadding bytes after it may be read. Must not be called at the end of the content.
     std::string_view ReadLine();
 
     // True when no byte of the line ReadLine last returned has its top bit set: its text is
     // then its bytes, one unit each, and needs no decoding.
     bool LineIsAscii() const noexcept { return lineIsAscii_; }
 
+    // The next line's text, as the table stores it: an ASCII line's bytes are its text, one unit
+    // each, and stay where they are; any other line is decoded from UTF-8. Valid until the next
+    // call. Must not be called at the end of the content.
+    tolvexa::PaddedText ReadLineText();
+
+    // The kept runs in one block of `size` bytes with Padding zero bytes behind them.
+    std::unique_ptr<char[]> TakeContent(std::size_t& size);
+
 private:
-    bool Refill(); // false at the end of the file
+    std::size_t Read();                     // one read at the end of the bytes; 0 at the end of the file
+    void MakeRoom();                        // room for the next read
+    std::string_view HandOn(std::size_t end); // the run [base_, end)
+    void FindWhetherMoreLinesFollow();
 
     ByteSource& source_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t position_ = 0;
-    std::size_t filled_ = 0;
-    bool endOfFile_ = false;
+    Runs runs_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_; // capacity_ + Padding bytes
+    std::size_t base_ = 0;           // the first byte not handed on, a line start
+    std::size_t have_ = 0;           // the end of the content read
+    std::size_t lines_ = 0;
+    bool ended_ = false;      // the file's end or its first 0x1A has been read
+    bool lastSlotRead_ = false; // the run with the table's last line has been handed on
+    bool finished_ = false;
+    bool tooManyLines_ = false;
+
+    std::string_view run_; // the run ReadLine is cutting
+    std::size_t runPosition_ = 0;
     bool lineIsAscii_ = true;
-    std::string line_; // only for lines that cross a buffer boundary or hold a CR; padded
+    std::string line_; // only for lines that hold a CR; padded
+    std::vector<char16_t> units_; // the decoded text of a line that is not ASCII
 };
+
+// Runs read(), which reads the source through a DataFileReader and returns its TooManyLines(),
+// then closes the source, on every way out. What goes wrong first is what is reported: a
+// failure inside read() (the close's result is then lost), else a failed close as EInOutError,
+// unless the file has too many lines, which is reported first and hides the close's result.
+// Returns read()'s result.
+template <typename ReadFunction>
+bool ReadAndClose(ByteSource& source, ReadFunction&& read)
+{
+    bool tooManyLines = false;
+    try {
+        tooManyLines = std::forward<ReadFunction>(read)();
+    } catch (...) {
+        source.Close();
+        throw;
+    }
+    const std::int32_t code = source.Close();
+    if (code != 0 && !tooManyLines)
+        throw MakeIOError(code);
+    return tooManyLines;
+}
 
 } // namespace lexorin

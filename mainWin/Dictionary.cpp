@@ -1,7 +1,7 @@
 #include "Dictionary.h"
 
 #include "DataFileReader.h"
-#include "IOError.h"
+#include "IOErrorMessages.h"
 #include "Utf8.h"
 
 #include <exception>
@@ -65,18 +65,16 @@ void ReserveText(DictionaryTable& table, std::uintmax_t fileBytes)
     }
 }
 
-// Cuts a line's text at TAB and stores it when it is an entry: exactly three fields. The fields
-// are views into the text and go straight into the columns; cutting into a field array first
-// would copy every line once more. Text stored one byte per unit comes only from the reader,
-// whose padding lets it be copied in whole blocks.
+// Cuts a line's text at TAB and stores it when it is an entry. The fields are views into the
+// text and go straight into the columns; cutting into a field array first would copy every line
+// once more. The reader's padding lets them be copied in whole blocks.
 //
 // A slot holds a whole entry or none: when memory runs out part-way, the line that failed leaves
 // its slot empty, as a failed read does. Writing an empty element needs no memory.
-static_assert(DataFileReader::LinePadding >= StringArray::PaddingBytes);
-void StoreLine(DictionaryTable& table, std::int32_t slot, TextView text)
+void StoreLine(DictionaryTable& table, std::int32_t slot, tolvexa::PaddedText text)
 {
-    TextView fields[3];
-    if (SplitAtChar(text, u'\t', fields) != 3)
+    tolvexa::PaddedText fields[3];
+    if (!SplitEntry(text, fields))
         return;
     try {
         table.Words.SetFromPadded(slot, fields[0]);
@@ -89,33 +87,12 @@ void StoreLine(DictionaryTable& table, std::int32_t slot, TextView text)
     }
 }
 
-// Nearly every line of an English dictionary is ASCII, whose bytes are already its text one unit
-// each, the way the columns keep such text: those are taken as they are. Only the other lines
-// are decoded.
-class LineDecoder {
-public:
-    TextView Decode(std::string_view line, bool ascii)
-    {
-        if (ascii)
-            return TextView::OneByte(reinterpret_cast<const unsigned char*>(line.data()), line.size());
-        if (units_.size() < line.size())
-            units_.resize(line.size());
-        return std::u16string_view(units_.data(), DecodeUtf8(line, units_.data()));
-    }
-
-private:
-    std::vector<char16_t> units_;
-};
-
-void ReadLines(DataFileReader& reader, DictionaryTable& table)
+// Fills a slot for every line the reader hands on; returns whether the file has more lines.
+bool ReadLines(DataFileReader& reader, DictionaryTable& table)
 {
-    LineDecoder decoder;
-    for (std::int32_t slot = 0; !reader.AtEndOfContent(); ++slot) {
-        if (slot == DictionaryCapacity)
-            throw ETooManyLines();
-        const std::string_view line = reader.ReadLine();
-        StoreLine(table, slot, decoder.Decode(line, reader.LineIsAscii()));
-    }
+    for (std::int32_t slot = 0; !reader.AtEndOfContent(); ++slot)
+        StoreLine(table, slot, reader.ReadLineText());
+    return reader.TooManyLines();
 }
 
 } // namespace
@@ -124,17 +101,14 @@ ETooManyLines::ETooManyLines() : Exception(TooManyLinesMessage()) {}
 
 void ReadDictionary(ByteSource& source, DictionaryTable& table)
 {
-    try {
+    const bool tooManyLines = ReadAndClose(source, [&] {
         if (!AtFullSize(table))
             CreateColumns(table);
         DataFileReader reader(source);
-        ReadLines(reader, table);
-    } catch (...) {
-        source.Close(); // the first failure is the one reported
-        throw;
-    }
-    if (const std::int32_t code = source.Close(); code != 0)
-        throw MakeIOError(code);
+        return ReadLines(reader, table);
+    });
+    if (tooManyLines)
+        throw ETooManyLines();
 }
 
 namespace {
@@ -152,13 +126,12 @@ void FillFromFile(const std::filesystem::path& path, DictionaryTable& table)
     ReadDictionary(file, table);
 }
 
-// "en.dat" in the directory lookUp finds; EInOutError with lookUp's code when it finds none.
-std::filesystem::path DataFilePath(const ExecutableDirectoryLookUp& lookUp)
+// "en.dat" beside the executable; EInOutError with the code of the failure to find it.
+std::filesystem::path DataFilePath(const ExecutableLocation& executable)
 {
-    std::filesystem::path directory;
-    if (const std::int32_t code = lookUp(directory); code != 0)
-        throw MakeIOError(code);
-    return directory / "en.dat";
+    if (executable.ErrorCode != 0)
+        throw MakeIOError(executable.ErrorCode);
+    return executable.Directory / "en.dat";
 }
 
 // A load running on a thread of its own into its own table. The table and the exception are
@@ -186,24 +159,31 @@ void LoadDictionaryFile(const std::filesystem::path& path, DictionaryTable& tabl
     FillFromFile(path, table);
 }
 
-void LoadDictionaryBesideExecutable(DictionaryTable& table, const ExecutableDirectoryLookUp& lookUp)
+ExecutableLocation LocateExecutable()
 {
-    CreateColumns(table);
-    FillFromFile(DataFilePath(lookUp), table);
+    ExecutableLocation executable;
+    executable.ErrorCode = platform::ExecutableDirectory(executable.Directory);
+    return executable;
 }
 
-std::filesystem::path DictionaryPath() { return DataFilePath(&platform::ExecutableDirectory); }
+void LoadDictionaryBesideExecutable(DictionaryTable& table, const ExecutableLocation& executable)
+{
+    CreateColumns(table);
+    FillFromFile(DataFilePath(executable), table);
+}
 
-void StartLoadingDictionary(ExecutableDirectoryLookUp lookUp)
+std::filesystem::path DictionaryPath() { return DataFilePath(LocateExecutable()); }
+
+void StartLoadingDictionary(ExecutableLocation executable)
 {
     if (pendingLoad)
         return;
     auto load = std::make_unique<PendingLoad>();
     PendingLoad* const target = load.get();
     try {
-        load->thread = std::thread([target, lookUp = std::move(lookUp)] {
+        load->thread = std::thread([target, executable = std::move(executable)] {
             try {
-                LoadDictionaryBesideExecutable(target->table, lookUp);
+                LoadDictionaryBesideExecutable(target->table, executable);
             } catch (...) {
                 target->error = std::current_exception();
             }

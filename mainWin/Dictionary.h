@@ -1,21 +1,19 @@
 // The dictionary table and its loader. Free of window code: builds and runs without a GUI.
 #pragma once
 
+#include "DataFileReader.h"
 #include "Exceptions.h"
 #include "PlatformFile.h"
 #include "TolvexaCommon.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <type_traits>
 
 namespace lexorin {
 
 using tolvexa::StringArray;
 using tolvexa::TextView;
-
-// Slot k of every column belongs to line k of the data file.
-inline constexpr std::int32_t DictionaryCapacity = 383735;
 
 // Three parallel columns of DictionaryCapacity slots once loaded; a slot whose line made no
 // entry is empty in all three.
@@ -37,9 +35,25 @@ public:
     ETooManyLines();
 };
 
-// Finds the directory of the running executable, ending in its path delimiter: returns 0, or
-// the I/O error code of the failure.
-using ExecutableDirectoryLookUp = std::function<std::int32_t(std::filesystem::path& directory)>;
+// An entry's three fields, cut from a line's text at TAB: false when the line makes no entry,
+// which is when it has other than two TABs. CRs and UTF-8 neither make nor hide a TAB, so a
+// line's bytes taken one unit each give the same answer as its text.
+// Padded text gives padded fields.
+template <typename Text>
+bool SplitEntry(std::type_identity_t<Text> line, Text (&fields)[3])
+{
+    return SplitAtChar<Text>(line, u'\t', fields) == 3;
+}
+
+// Where the running executable lies: its directory, ending in its path delimiter, or the I/O
+// error code of the failure to find it.
+struct ExecutableLocation {
+    std::int32_t ErrorCode = 0;
+    std::filesystem::path Directory;
+};
+
+// The running executable's location, as the platform tells it.
+ExecutableLocation LocateExecutable();
 
 // Loads "en.dat" from the executable's directory into Dictionary. When StartLoadingDictionary
 // has run, waits for that load instead and takes its table, or raises its exception here: the
@@ -50,13 +64,12 @@ void LoadDictionary();
 // Starts LoadDictionary's work on a thread of its own, into a table of its own, so that the
 // program's other start-up work runs beside it. Called once, at program entry; when no thread
 // can be started, LoadDictionary loads as usual.
-void StartLoadingDictionary(ExecutableDirectoryLookUp lookUp = &platform::ExecutableDirectory);
+void StartLoadingDictionary(ExecutableLocation executable = LocateExecutable());
 
 // What LoadDictionary does, into a given table: the columns are created at full size first,
-// then "en.dat" is found beside the executable and loaded. A failure to find the executable's
-// directory raises EInOutError with lookUp's code, the columns already at full size.
-void LoadDictionaryBesideExecutable(DictionaryTable& table,
-                                    const ExecutableDirectoryLookUp& lookUp = &platform::ExecutableDirectory);
+// then "en.dat" beside the executable is loaded. An executable whose directory was not found
+// raises EInOutError with the code of that failure, the columns already at full size.
+void LoadDictionaryBesideExecutable(DictionaryTable& table, const ExecutableLocation& executable = LocateExecutable());
 
 // The path LoadDictionary reads: "en.dat" beside the executable. Raises EInOutError when the
 // executable's directory cannot be found.

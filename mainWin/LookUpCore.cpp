@@ -9,8 +9,6 @@ namespace lexorin {
 
 namespace {
 
-using detail::FoldAToZ;
-
 constexpr std::uint64_t LengthBit(std::size_t length) noexcept
 {
     return std::uint64_t(1) << std::min<std::size_t>(length, 63);
@@ -52,8 +50,7 @@ struct QueryStart {
 // and has the same first unit, or `slots`. The loop makes no call and writes nothing, so that
 // the array's pointers stay in registers: most slots of the right length end here. The caller
 // reads the headword of a slot found again: handing it back through a reference made the loop
-// store it for every slot and cost more than the second read (callgrind, absent word: 6.94
-// against 7.87 instructions per slot).
+// store it for every slot and cost more than the second read (bench/README.md).
 std::int32_t NextCandidate(const StringArray& words, std::int32_t from, std::int32_t slots,
                            const QueryStart& query) noexcept
 {

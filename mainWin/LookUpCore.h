@@ -32,12 +32,13 @@ WordClassList StandardWordClasses(bool checked = true);
 // Same length and the same UTF-16 code unit at every position.
 inline bool ExactlyEqual(TextView a, TextView b) noexcept { return a == b; }
 
-namespace detail {
-
+// The one folding of the look-up when the case is ignored: a..z to A..Z, nothing else.
 constexpr char16_t FoldAToZ(char16_t unit) noexcept
 {
     return unit >= u'a' && unit <= u'z' ? char16_t(unit - 0x20) : unit;
 }
+
+namespace detail {
 
 // x[0, size) and y[0, size) equal once a..z are folded, one loop per pair of storage kinds so
 // that none asks the kind once per unit. Most unequal strings of one length differ in their

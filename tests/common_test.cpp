@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A surrogate is an ordinary code unit: the pair is cut like anything else.
         SplitCase{"SurrogateAsDelimiter", u"x\U0001F600y", u'\xD83D', {u"x", u"\xDE00y"}},
         // Text of one byte per unit never holds a delimiter past U+00FF.
-        SplitCase{"DelimiterPastLatin1", u"a\u00e9b", u'\u01e9', {u"a\u00e9b"}},
-        SplitCase{"Latin1Delimiter", u"a\u00e9b\u00e9", u'\u00e9', {u"a", u"b", u""}},
+        SplitCase{"DelimiterPastOneByteUnits", u"a\u00e9b", u'\u01e9', {u"a\u00e9b"}},
+        SplitCase{"OneByteDelimiterPastAscii", u"a\u00e9b\u00e9", u'\u00e9', {u"a", u"b", u""}},
         ManyFields()),
     [](const auto& tp) { return tp.param.name; });
 
@@ -203,8 +203,8 @@ TEST(StringArray, KeepsElementsWhenThePoolGrows)
 
 // Text whose every unit is below U+0100 is stored one byte per unit, other text as UTF-16; the
 // strings read back are the same either way. The lengths reach past the 4-, 8- and 16-unit steps
-// of the narrowing, with a unit past U+00FF at every place a step can take it.
-TEST(StringArray, StoresLatin1TextOneBytePerUnitAndReadsBackEveryString)
+// of the copy into one byte per unit, with a unit past U+00FF at every place a step can take it.
+TEST(StringArray, StoresOneByteTextOneBytePerUnitAndReadsBackEveryString)
 {
     std::vector<std::u16string> texts = {u"",           u"a",          u"\u00ff",     u"\u0100",
                                          u"caf\u00e9",  u"stra\u00dfe", u"\U0001F600", std::u16string(3, u'\0'),
@@ -224,11 +224,11 @@ TEST(StringArray, StoresLatin1TextOneBytePerUnitAndReadsBackEveryString)
         array.Set(std::int32_t(k), texts[k]);
     for (std::size_t k = 0; k < texts.size(); ++k) {
         const std::u16string& text = texts[k];
-        const bool latin1 = std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x100; });
+        const bool oneByte = std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x100; });
         const tolvexa::TextView stored = array[std::int32_t(k)];
         EXPECT_EQ(std::u16string(stored), text) << k;
         EXPECT_TRUE(stored == text) << k;
-        EXPECT_EQ(stored.IsOneByte(), latin1) << k;
+        EXPECT_EQ(stored.IsOneByte(), oneByte) << k;
         EXPECT_EQ(array.ElementLength(std::int32_t(k)), std::int32_t(text.size())) << k;
     }
     EXPECT_EQ(array.TextUnits(), [&] {
@@ -240,35 +240,6 @@ TEST(StringArray, StoresLatin1TextOneBytePerUnitAndReadsBackEveryString)
 }
 
 // Views compare by their units, whichever way each is stored.
-// Text copied in whole blocks from a padded buffer reads back exactly, at every length around
-// the block size, as the pool grows under it and beside elements written by Set.
-TEST(StringArray, SetFromPaddedStoresWhatSetStores)
-{
-    std::string source;
-    for (int i = 0; i < 200; ++i)
-        source += char('a' + i % 26);
-    source.append(StringArray::PaddingBytes, '\xFF'); // never copied into an element
-    const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
-    StringArray array;
-    array.SetLength(400);
-    std::vector<std::u16string> expected;
-    for (std::int32_t i = 0; i < array.Length(); ++i) {
-        const std::size_t size = std::size_t(i * 7) % 50;
-        const std::size_t from = 200 - size - std::size_t(i) % 3;
-        std::u16string text(source.begin() + std::ptrdiff_t(from), source.begin() + std::ptrdiff_t(from + size));
-        if (i % 5 == 4) {
-            text += u"\u0101"; // UTF-16, between the others
-            array.Set(i, text);
-        } else {
-            array.SetFromPadded(i, TextView::OneByte(bytes + from, size));
-        }
-        expected.push_back(text);
-    }
-    EXPECT_EQ(Fields(array), expected);
-    for (std::int32_t i = 0; i < array.Length(); ++i)
-        EXPECT_EQ(array[i].IsOneByte(), i % 5 != 4) << i;
-}
-
 TEST(TextView, EqualWhenTheUnitsAreWhateverTheStorage)
 {
     StringArray array;

@@ -68,6 +68,19 @@ Answers Indexed(const std::string& file, const std::vector<std::u16string>& quer
 
 std::string Filler(std::size_t lines) { return std::string(lines, '\n'); }
 
+// The table's last line, an entry, ends with the last byte of the reader's second full read,
+// and the first read ends with an LF too; one more entry follows.
+std::string LastSlotEndingAFullRead()
+{
+    const std::string first = "first\tNoun\tthe first slot\n";
+    const std::string last = "last\tNoun\tthe last slot\n";
+    const std::size_t reads = 2 * lexorin::DataFileReader::BufferSize;
+    const std::size_t empty = std::size_t(DictionaryCapacity) - 3;
+    std::string file = first + std::string(reads - first.size() - 1 - empty - last.size(), 'x') + "\n" +
+                       Filler(empty) + last;
+    return file + "over\tNoun\tpast the table\n";
+}
+
 struct Case {
     const char* name;
     std::string file;
@@ -118,6 +131,10 @@ std::vector<Case> Cases()
         {"past_the_last_slot",
          Filler(std::size_t(DictionaryCapacity) - 1) + "apple\tNoun\tlast slot\napple\tNoun\tpast the table\n",
          {u"apple"}, {u"Noun: last slot"}, true},
+        // The read after the last slot's line asked for no bytes when that line ended a full
+        // buffer, took the answer for the end of the file and lost the lines past the table.
+        {"past_the_last_slot_that_ends_a_full_read", LastSlotEndingAFullRead(), {u"last", u"first", u"over"},
+         {u"Noun: the last slot"}, true},
         {"past_the_last_slot_by_a_cr", Filler(std::size_t(DictionaryCapacity) - 1) + "apple\tNoun\tlast\n\r",
          {u"apple"}, {u"Noun: last"}, true},
     };

@@ -1,6 +1,6 @@
 #include "ErrorBoxText.h"
 #include "Exceptions.h"
-#include "IOError.h"
+#include "IOErrorMessages.h"
 
 #include <gtest/gtest.h>
 

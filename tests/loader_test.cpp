@@ -1,7 +1,7 @@
 #include "DataFileReader.h"
 #include "Dictionary.h"
 #include "FakeSource.h"
-#include "IOError.h"
+#include "IOErrorMessages.h"
 #include "TempDir.h"
 #include "Utf8.h"
 
@@ -89,6 +89,43 @@ TEST(LineRules, LineLongerThanTheBufferIsReadWhole)
     const std::string longLine(DataFileReader::BufferSize * 2 + 17, 'x');
     EXPECT_EQ(Lines(longLine + "\r\nb", DataFileReader::BufferSize),
               (std::vector<std::string>{longLine, "b"}));
+}
+
+// The reader's line text, copied in whole blocks, reads back as Set stores it: at every length
+// around the block size, at the ends of reads and runs, joined across a CR, and beside UTF-16
+// lines, as the pool grows under it.
+TEST(LineRules, LineTextCopiedInBlocksIsWhatSetStores)
+{
+    std::string file;
+    std::vector<std::u16string> expected;
+    for (int i = 0; i < 400; ++i) {
+        std::string line;
+        for (int k = 0; k < (i * 7) % 50; ++k)
+            line += char('a' + (i + k) % 26);
+        std::u16string text(line.begin(), line.end());
+        if (i % 5 == 4) { // UTF-16, between the others
+            line += "\xC4\x81";
+            text += u"\u0101";
+        }
+        if (i % 7 == 3)
+            line.insert(line.size() / 2, "\r");
+        file += line + "\n";
+        expected.push_back(text);
+    }
+    for (const std::size_t chunk : {std::size_t(7), std::size_t(1) << 20}) {
+        FakeSource source(file, chunk);
+        DataFileReader reader(source);
+        tolvexa::StringArray array;
+        array.SetLength(std::int32_t(expected.size()));
+        std::int32_t slot = 0;
+        for (; !reader.AtEndOfContent(); ++slot)
+            array.SetFromPadded(slot, reader.ReadLineText());
+        ASSERT_EQ(slot, array.Length());
+        for (std::int32_t i = 0; i < slot; ++i) {
+            EXPECT_EQ(array[i], expected[std::size_t(i)]) << i << ", chunk " << chunk;
+            EXPECT_EQ(array[i].IsOneByte(), i % 5 != 4) << i;
+        }
+    }
 }
 
 // Whether a line needs decoding is told by the same pass that finds its end: it must see every
@@ -448,16 +485,10 @@ TEST(Loader, ReadDictionaryCreatesColumnsNotAtFullSize)
 // ---- The data file beside the executable ------------------------------------------------------
 
 // Where the test says the executable lies, or the code of a failure to find it.
-struct Whereabouts {
-    std::int32_t code = 0;
-    std::filesystem::path directory;
-    std::int32_t operator()(std::filesystem::path& found) const
-    {
-        if (code == 0)
-            found = directory / "";
-        return code;
-    }
-};
+lexorin::ExecutableLocation Whereabouts(std::int32_t code, const std::filesystem::path& directory)
+{
+    return {code, code == 0 ? directory / "" : std::filesystem::path()};
+}
 
 // Regression: a failure to find the executable escaped as another exception before the columns
 // were created. It is an I/O error like any other of the load, with every slot present.
@@ -467,7 +498,7 @@ TEST(Loader, ExecutableNotFoundIsAnIOErrorWithAllSlotsPresent)
     for (const auto& [code, message] : rows) {
         DictionaryTable table;
         try {
-            lexorin::LoadDictionaryBesideExecutable(table, Whereabouts{code, {}});
+            lexorin::LoadDictionaryBesideExecutable(table, Whereabouts(code, {}));
             ADD_FAILURE() << "no EInOutError for " << code;
         } catch (const EInOutError& error) {
             EXPECT_EQ(error.ErrorCode, code);
@@ -499,7 +530,7 @@ TEST(Loader, StartedLoadIsTakenWholeByLoadDictionary)
         TempDir dir;
         if (c.bytes)
             dir.Write("en.dat", c.bytes);
-        lexorin::StartLoadingDictionary(Whereabouts{c.lookUpCode, dir.Path()});
+        lexorin::StartLoadingDictionary(Whereabouts(c.lookUpCode, dir.Path()));
         EXPECT_EQ(lexorin::Dictionary.Words.Length(), 0) << c.name;
         std::int32_t errorCode = 0;
         try {
@@ -523,7 +554,7 @@ TEST(Loader, StartedLoadPassesOnAnyOtherExceptionUnchanged)
     }
     TempDir dir;
     dir.Write("en.dat", full + "over\tNoun\td\n");
-    lexorin::StartLoadingDictionary(Whereabouts{0, dir.Path()});
+    lexorin::StartLoadingDictionary(Whereabouts(0, dir.Path()));
     EXPECT_THROW(lexorin::LoadDictionary(), lexorin::ETooManyLines);
     EXPECT_EQ(lexorin::Dictionary.Words[DictionaryCapacity - 1], u"w383734");
     lexorin::Dictionary.Release();

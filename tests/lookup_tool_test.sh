@@ -21,11 +21,25 @@ printf 'last\tNoun\tthe last slot\n' >>"$full"
 over=$dir/over.dat
 cp "$full" "$over"
 printf 'over\tNoun\tpast the table\n' >>"$over"
+# The table's last line ends with the last byte of the second full read of 256 KiB, the first
+# read ending with an LF too: whether a line follows is then known only from one more read.
+edge=$dir/edge.dat
+first=$'first\tNoun\tthe first slot\n'
+last=$'last\tNoun\tthe last slot\n'
+padding=$((524288 - ${#first} - 1 - 383732 - ${#last}))
+{
+  printf '%s' "$first"
+  head -c "$padding" /dev/zero | tr '\0' 'x'
+  head -c 383733 /dev/zero | tr '\0' '\n'
+  printf '%s' "$last"
+  printf 'over\tNoun\tpast the table\n'
+} >"$edge"
 mkdir "$dir/folder.dat"
 many=(cat Cat -- -x café apple bad$'\xff' "" nothing cat none)
 
 nl=$'\n'
-too_long="lexorin-lookup: $over: The dictionary file has more than 383735 lines; only the first 383735 were loaded."
+too_long_of() { echo "lexorin-lookup: $1: The dictionary file has more than 383735 lines; only the first 383735 were loaded."; }
+too_long=$(too_long_of "$over")
 failures=0
 # check NAME STATUS STDOUT STDERR-PATTERN STDIN ARGS...
 #   STDERR-PATTERN is a shell pattern ('' for nothing on stderr); STDIN is fed as it stands.
@@ -84,6 +98,15 @@ check "the table's last slot" 0 "Noun: the last slot" '' '' --data "$full" last
 check "a file longer than the table: warning, first lines answer" 0 "Noun: the last slot" "$too_long" '' \
   --data "$over" last
 check "a file longer than the table: later lines are not loaded" 1 "" "$too_long" $'over\n' --data "$over"
+# The last slot's LF at the end of a full read buffer: the read after it asked for no bytes and
+# took that for the end of the file, and the warning was lost (one word and two words).
+check "a file longer than the table, its last slot ending a full read: one word" 0 "Noun: the last slot" \
+  "$(too_long_of "$edge")" '' --data "$edge" last
+check "the same, two words" 0 "Noun: the last slot${nl}${nl}Noun: the first slot" "$(too_long_of "$edge")" '' \
+  --data "$edge" last first
+check "the same, nine words from one index" 0 \
+  "Noun: the last slot${nl}${nl}Noun: the first slot" "$(too_long_of "$edge")" '' \
+  --data "$edge" last first over a b c d e f
 check "unknown option" 2 "" 'lexorin-lookup: unknown option --bogus*usage: *' '' --data "$data" --bogus cat
 check "option without its value" 2 "" 'lexorin-lookup: option --data needs a value*' '' cat --data
 check "missing file" 2 "" "lexorin-lookup: $dir/missing.dat: File not found." '' --data "$dir/missing.dat" cat

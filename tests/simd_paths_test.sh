@@ -2,7 +2,8 @@
 # Which paths the core's machine code holds, read from its object files:
 #   simd_paths_test.sh on|off OBJDUMP SOURCE_DIR ARCHIVE...
 # The SSE2 paths show as mask instructions (pmovmskb, movmskps), which only their intrinsics
-# produce. With "on" every core source that includes Simd.h has them in its object, so each
+# produce; a path that only widens bytes (TextView's) shows as byte unpacks (punpcklbw), which
+# counts for "on" alone, as the compiler's own vectorizing may produce them too. With "on" every core source that includes Simd.h has them in its object, so each
 # such file does build its SSE2 path; with "off" (LEXORIN_SIMD=OFF) no object of the archives
 # has any, so no SSE2 path is built, whether or not its file goes through Simd.h.
 set -u
@@ -11,12 +12,13 @@ shift 3
 
 # "object count" for every object of the archives: how many mask instructions it holds. GNU
 # objdump heads an archive member "NAME.o:", llvm-objdump "ARCHIVE(NAME.o):".
-counts=$("$objdump" -d --no-show-raw-insn "$@" | awk '
+counts=$("$objdump" -d --no-show-raw-insn "$@" | awk -v mode="$mode" '
   /^[^ \t].*:[ \t]+file format/ {
     object = $0; sub(/:[ \t]+file format.*/, "", object)
     if (match(object, /\([^()]*\)$/)) object = substr(object, RSTART + 1, RLENGTH - 2)
     count[object] += 0; next }
   /\t(v?pmovmskb|v?movmskps|v?movmskpd)[ \t]/ { ++count[object] }
+  mode == "on" && /\t(v?punpcklbw|v?punpckhbw)[ \t]/ { ++count[object] }
   END { for (o in count) print o, count[o] }')
 if [[ -z "$counts" ]]; then
   echo "FAIL no objects found in: $*"

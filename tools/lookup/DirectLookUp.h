@@ -51,7 +51,7 @@ private:
         std::int32_t next; // the next entry of the same bucket, in file order; -1 ends
     };
 
-    void Build();
+    void Build(std::size_t lines);
 
     bool caseSensitive_;
     bool tooManyLines_ = false;

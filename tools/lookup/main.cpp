@@ -4,7 +4,7 @@
 #include "Dictionary.h"
 #include "DirectLookUp.h"
 #include "ErrorBoxText.h"
-#include "IOError.h"
+#include "IOErrorMessages.h"
 #include "LookUpCore.h"
 #include "Utf8.h"
 

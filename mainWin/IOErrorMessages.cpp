@@ -1,4 +1,4 @@
-#include "IOError.h"
+#include "IOErrorMessages.h"
 
 #include <string>
 

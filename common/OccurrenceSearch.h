@@ -1,4 +1,5 @@
-// Searches for one code unit through a whole text, in either of the two ways text is stored.
+// ForEachOccurrence: every place of one code unit in a text, in either of the two ways text is
+// stored.
 #pragma once
 
 #include "Simd.h"
@@ -38,7 +39,7 @@ inline std::uint32_t MatchesOf16(const char16_t* text, char16_t wanted) noexcept
 // after it find nothing, a pattern the branch predictor learns; with narrower steps the TABs
 // would fall into varying steps.
 template <typename Unit, typename Found>
-void ForEachUnit(const Unit* text, std::size_t size, Unit unit, Found found)
+void ForEachOccurrence(const Unit* text, std::size_t size, Unit unit, Found found)
 {
 #ifdef LEXORIN_HAVE_SSE2
     if (size >= 16) {

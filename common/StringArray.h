@@ -1,0 +1,135 @@
+// StringArray: a growable array of strings, pooled the way column stores keep text.
+#pragma once
+
+#include "PaddedText.h"
+#include "TextView.h"
+#include "UnitPool.h"
+#include "ZeroedArray.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace tolvexa {
+
+// A growable array of strings of UTF-16 code units, stored the way column stores keep text: pooled
+// buffers of code units plus an offset and a length per element. A string is stored one byte
+// per unit, in the one-byte pool, exactly when every unit is below U+0100 (nearly every string
+// of an English dictionary); any other takes two bytes per unit in the UTF-16 pool, and a bit
+// per element says which. An element that was never written is empty and costs no text.
+// Elements are read as views into the pools, so a view stays valid only until the array is
+// next written.
+class StringArray {
+public:
+    std::int32_t Length() const noexcept { return lengths_.Length(); }
+
+    // Growing adds empty strings; shrinking drops the elements past the new end.
+    // Shrinking to 0 also frees the pooled text.
+    void SetLength(std::int32_t length);
+
+    // Sets the length and makes every element empty, keeping the pools' capacity for reuse.
+    void ResetEmpty(std::int32_t length);
+
+    TextView operator[](std::int32_t i) const noexcept
+    {
+        const std::uint32_t offset = offsets_[i];
+        const std::size_t length = lengths_[i];
+        if (IsUtf16(i))
+            return std::u16string_view(utf16Pool_.data() + offset, length);
+        return TextView::OneByte(oneBytePool_.data() + offset, length);
+    }
+    std::int32_t ElementLength(std::int32_t i) const noexcept { return std::int32_t(lengths_[i]); }
+
+    // The element lengths as one contiguous array, for scans that look at lengths first.
+    const std::uint32_t* LengthData() const noexcept { return lengths_.Data(); }
+
+    // Copies the text into a pool. Overwriting an element leaves its old text in the pool
+    // until the array is emptied; every writer here writes each element once.
+    // Inline: the loader calls it, or SetFromPadded, three times for every line.
+    void Set(std::int32_t i, TextView text)
+    {
+        const std::size_t size = text.size();
+        const std::uint32_t offset = OneByteOffsetFor(size);
+        // The text goes in first: when a pool cannot grow, the element stays as it was instead
+        // of claiming text the pool does not hold.
+        if (text.IsOneByte())
+            oneBytePool_.Append(text.OneByteUnits(), size);
+        else if (CopyIfOneByte(text.Utf16Units(), size, oneBytePool_.Tail(size)))
+            oneBytePool_.Commit(size);
+        else
+            return SetUtf16(i, text);
+        PlaceOneByte(i, offset, size);
+    }
+
+    // Set for the data file's text, whose one-byte units are copied in whole blocks
+    // (UnitPool::AppendFromPadded). Kept small enough to be inlined at each of the loader's
+    // three calls, so that each has a copy loop of its own, whose branch learns its field.
+    static_assert(PaddedText::PaddingBytes >= UnitPool<unsigned char>::BlockBytes - 1);
+    void SetFromPadded(std::int32_t i, PaddedText padded)
+    {
+        const TextView text = padded;
+        if (!text.IsOneByte())
+            return Set(i, text);
+        const std::uint32_t offset = OneByteOffsetFor(text.size());
+        oneBytePool_.AppendFromPadded(text.OneByteUnits(), text.size());
+        PlaceOneByte(i, offset, text.size());
+    }
+
+    // Room for this many more code units in each pool, so that a bulk fill never moves them.
+    // Pools of a table's size sit on large pages where the system has them (LargePages.h).
+    void ReserveText(std::size_t units);
+    // The code units the pools hold, one-byte and UTF-16 together.
+    std::size_t TextUnits() const noexcept { return oneBytePool_.size() + utf16Pool_.size(); }
+
+private:
+    // SplitAtChar fills the array itself: one copy of the whole text as a pool, each field a
+    // piece of it, so that cutting copies the text once rather than once per field.
+    friend void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields);
+
+    // Where text of `size` units goes in the one-byte pool. Offsets and lengths are 32-bit to
+    // keep the per-element cost at 8 bytes; text that would take a pool past them is refused
+    // rather than wrapped. Which pool it goes to is not known before the text is read, so the
+    // fuller pool's room decides, before any of the text is read.
+    std::uint32_t OneByteOffsetFor(std::size_t size) const
+    {
+        if (size > std::size_t(std::numeric_limits<std::uint32_t>::max()) - std::max(oneBytePool_.size(), utf16Pool_.size()))
+            ThrowPoolFull();
+        return std::uint32_t(oneBytePool_.size());
+    }
+    void PlaceOneByte(std::int32_t i, std::uint32_t offset, std::size_t size) noexcept
+    {
+        offsets_[i] = offset;
+        lengths_[i] = std::uint32_t(size);
+        MarkUtf16(i, false);
+    }
+
+    bool IsUtf16(std::int32_t i) const noexcept { return (utf16Bits_[i >> 6] >> (i & 63)) & 1; }
+    void MarkUtf16(std::int32_t i, bool utf16) noexcept
+    {
+        const std::uint64_t bit = std::uint64_t(1) << (i & 63);
+        utf16Bits_[i >> 6] = utf16 ? utf16Bits_[i >> 6] | bit : utf16Bits_[i >> 6] & ~bit;
+    }
+    void SetUtf16Length(std::int32_t length)
+    {
+        const std::int32_t words = length / 64 + (length % 64 != 0);
+        utf16Bits_.SetLength(words);
+        if (length % 64 != 0) // the bits past the end read as one-byte, like a fresh word's
+            utf16Bits_[words - 1] &= (std::uint64_t(1) << (length % 64)) - 1;
+    }
+    void SetUtf16(std::int32_t i, TextView text); // Set for text that needs UTF-16
+
+    // Writes units[0, size) one byte each to out and returns true when every unit is below
+    // U+0100; otherwise returns false, out holding nothing of use.
+    static bool CopyIfOneByte(const char16_t* units, std::size_t size, unsigned char* out) noexcept;
+
+    [[noreturn]] static void ThrowPoolFull();
+
+    UnitPool<unsigned char> oneBytePool_;
+    UnitPool<char16_t> utf16Pool_;
+    ZeroedArray<std::uint32_t> offsets_;
+    ZeroedArray<std::uint32_t> lengths_;
+    ZeroedArray<std::uint64_t> utf16Bits_; // bit i % 64 of word i / 64: element i is in utf16Pool_
+};
+
+} // namespace tolvexa
