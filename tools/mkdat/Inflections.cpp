@@ -97,6 +97,8 @@ Inflection KindOfException(std::string_view form, std::string_view base, std::st
     if (wordClass == "Verb") {
         if (form.ends_with("ing"))
             return Inflection::PresentParticiple;
+        if (form.ends_with("ed")) // "stopped", "installed": the rules' ending, spelled otherwise
+            return Inflection::Past;
         // "has" of "have", but not "was" or "is" of "be"
         if (form.ends_with('s') && !form.ends_with("ss") && form.size() >= 2 && base.size() >= 2 &&
             form.substr(0, 2) == base.substr(0, 2))
@@ -132,14 +134,21 @@ std::string_view WithoutExamples(std::string_view gloss)
 
 using BaseKey = std::pair<std::string, std::string>; // (word, class)
 
-// Each plain word's first sense in each of its classes: WordNet lists a lemma's senses most
-// frequent first.
-std::map<BaseKey, std::string_view> FirstSenses(const std::vector<DictLine>& wordNet)
+struct BaseSenses {
+    std::string_view First; // WordNet lists a lemma's senses most frequent first
+    std::size_t Count = 0;
+};
+
+// Each plain word's senses in each of its classes.
+std::map<BaseKey, BaseSenses> SensesOfBases(const std::vector<DictLine>& wordNet)
 {
-    std::map<BaseKey, std::string_view> senses;
+    std::map<BaseKey, BaseSenses> senses;
     for (const DictLine& line : wordNet) {
-        if (line.From == Source::WordNet && IsPlainWord(line.Headword))
-            senses.emplace(BaseKey{line.Headword, line.WordClass}, WithoutExamples(line.Definition));
+        if (line.From != Source::WordNet || !IsPlainWord(line.Headword))
+            continue;
+        BaseSenses& base = senses[BaseKey{line.Headword, line.WordClass}];
+        if (base.Count++ == 0)
+            base.First = WithoutExamples(line.Definition);
     }
     return senses;
 }
@@ -197,18 +206,33 @@ std::vector<DictLine> InflectedFormLines(const std::vector<DictLine>& wordNet,
                                          const std::vector<InflectionException>& exceptions, const WordSet& confirmed,
                                          const std::vector<DictLine>& functionWords)
 {
-    const std::map<BaseKey, std::string_view> senses = FirstSenses(wordNet);
+    const std::map<BaseKey, BaseSenses> senses = SensesOfBases(wordNet);
     std::set<BaseKey> described; // (form, class) that the function words' table explains
     for (const DictLine& line : functionWords)
         described.emplace(line.Headword, line.WordClass);
     std::vector<FormOf> forms;
     std::set<std::tuple<std::string, std::string, Inflection>> irregular; // (base, class, kind)
+    // A form of two bases in one class ("installed": "instal", "install"; "better": "good",
+    // "well") is described by the base the rules make it of, then by the one the word list
+    // knows, then by the one of more senses.
+    const auto preference = [&](const FormOf& form) {
+        const std::vector<std::string> regular = RegularForms(form.Base, form.Kind);
+        const auto rule = std::find(regular.begin(), regular.end(), form.Form); // the first rule is the usual one
+        const std::ptrdiff_t byRule = rule == regular.end() ? -100 : regular.begin() - rule;
+        return std::tuple(byRule, confirmed.Contains(form.Base), senses.at({form.Base, form.WordClass}).Count);
+    };
     for (const InflectionException& exception : exceptions) {
         if (!senses.contains({exception.Base, exception.WordClass}))
             continue;
         const Inflection kind = KindOfException(exception.Form, exception.Base, exception.WordClass);
-        forms.push_back({exception.Form, exception.Base, exception.WordClass, kind});
+        FormOf form{exception.Form, exception.Base, exception.WordClass, kind};
         irregular.emplace(exception.Base, exception.WordClass, RuleKind(kind));
+        // The bases of one form stand on one line of the list, so next to each other here.
+        const bool sameForm = !forms.empty() && forms.back().Form == form.Form && forms.back().WordClass == form.WordClass;
+        if (!sameForm)
+            forms.push_back(std::move(form));
+        else if (preference(form) > preference(forms.back()))
+            forms.back() = std::move(form);
     }
     for (const auto& [key, sense] : senses) {
         const auto& [base, wordClass] = key;
@@ -228,7 +252,7 @@ std::vector<DictLine> InflectedFormLines(const std::vector<DictLine>& wordNet,
         if (described.contains({form.Form, form.WordClass}) || !written.emplace(form.Form, form.WordClass).second)
             continue;
         std::string definition(InflectionName(form.Kind));
-        definition.append(" \"").append(form.Base).append("\": ").append(senses.at({form.Base, form.WordClass}));
+        definition.append(" \"").append(form.Base).append("\": ").append(senses.at({form.Base, form.WordClass}).First);
 
         lines.push_back({std::move(form.Form), std::move(form.WordClass), std::move(definition), Source::Inflection, 0});
     }
