@@ -84,6 +84,8 @@ bool IsRomanNumeral(std::string_view word)
     });
 }
 
+bool IsSmallWord(std::string_view word) { return word == "of" || word == "the" || word == "de" || word == "in"; }
+
 std::string_view WordAt(std::string_view text, std::size_t i)
 {
     const std::size_t end = text.find(' ', i);
@@ -109,8 +111,13 @@ std::size_t EndOfAuthor(std::string_view text, std::size_t i)
                     ++next;
             }
         }
-        if (!part && (word == "of" || word == "the" || word == "de" || word == "in")) {
-            const std::string_view following = WordAt(text, std::min(text.size(), next + 1));
+        if (!part && IsSmallWord(word)) {
+            std::size_t after = next + 1;
+            std::string_view following = WordAt(text, std::min(text.size(), after));
+            while (IsSmallWord(following)) {
+                after += following.size() + 1;
+                following = WordAt(text, std::min(text.size(), after));
+            }
             part = !following.empty() && IsUpperOrDigit(following[0]);
         }
         if (!part)

@@ -463,7 +463,10 @@ std::string_view SenseClass(std::string_view sense, const std::vector<std::strin
     std::size_t earliest = std::string::npos;
     std::string_view named = classes.front();
     for (const auto& [name, wordClass] : Names) {
-        const std::size_t at = lower.find(name);
+        std::size_t at = lower.find(name);
+        // A whole word: "Used adjectively" names no adjective.
+        while (at != std::string::npos && at + name.size() < lower.size() && IsLower(lower[at + name.size()]))
+            at = lower.find(name, at + 1);
         if (at < earliest && std::find(classes.begin(), classes.end(), wordClass) != classes.end()) {
             earliest = at;
             named = wordClass;

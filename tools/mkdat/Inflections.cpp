@@ -137,6 +137,7 @@ using BaseKey = std::pair<std::string, std::string>; // (word, class)
 struct BaseSenses {
     std::string_view First; // WordNet lists a lemma's senses most frequent first
     std::size_t Count = 0;
+    std::uint8_t ClassRank = 0; // the class's place among the word's classes
 };
 
 // Each plain word's senses in each of its classes.
@@ -147,8 +148,10 @@ std::map<BaseKey, BaseSenses> SensesOfBases(const std::vector<DictLine>& wordNet
         if (line.From != Source::WordNet || !IsPlainWord(line.Headword))
             continue;
         BaseSenses& base = senses[BaseKey{line.Headword, line.WordClass}];
-        if (base.Count++ == 0)
+        if (base.Count++ == 0) {
             base.First = WithoutExamples(line.Definition);
+            base.ClassRank = line.ClassRank;
+        }
     }
     return senses;
 }
@@ -251,10 +254,11 @@ std::vector<DictLine> InflectedFormLines(const std::vector<DictLine>& wordNet,
     for (FormOf& form : forms) {
         if (described.contains({form.Form, form.WordClass}) || !written.emplace(form.Form, form.WordClass).second)
             continue;
+        const BaseSenses& base = senses.at({form.Base, form.WordClass});
         std::string definition(InflectionName(form.Kind));
-        definition.append(" \"").append(form.Base).append("\": ").append(senses.at({form.Base, form.WordClass}).First);
-
-        lines.push_back({std::move(form.Form), std::move(form.WordClass), std::move(definition), Source::Inflection, 0});
+        definition.append(" \"").append(form.Base).append("\": ").append(base.First);
+        lines.push_back({std::move(form.Form), std::move(form.WordClass), std::move(definition), Source::Inflection,
+                         base.ClassRank});
     }
     return lines;
 }

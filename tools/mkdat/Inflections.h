@@ -36,7 +36,7 @@ std::string_view InflectionName(Inflection inflection);
 // - every regular form (noun plural; verb -s, -ed, -ing; adjective -er, -est) of a WordNet
 //   word written in lower-case letters, when confirmed holds it; an inflection the
 //   exception lists give for a base ("ran" for "run") is not also made by rule.
-// Headword: the form; class: the base's; definition: what it is of the base and the base's
+// Headword: the form; class and ClassRank: the base's; definition: what it is of the base and the base's
 // first (most frequent) sense without its examples: `past tense or past participle of
 // "run": move fast by using one's feet, ...`.
 // A form that functionWords has in the same class is left to it: "is", "has", "been".
