@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -847,6 +848,199 @@ TEST(MkdatWriter, LoaderField)
     };
     for (const auto& [raw, field] : cases)
         EXPECT_EQ(LoaderField(raw), field) << raw;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEST(MkdatInflections, RegularForms)
+{
+    using enum Inflection;
+    const struct {
+        std::string_view Base;
+        Inflection Kind;
+        std::vector<std::string> Forms;
+    } cases[] = {
+        {"file", Plural, {"files"}},
+        {"box", Plural, {"boxes"}},
+        {"match", Plural, {"matches"}},
+        {"city", Plural, {"cities"}},
+        {"day", Plural, {"days"}},           // a vowel before the y
+        {"hero", Plural, {"heros", "heroes"}}, // the word list tells which
+        {"call", Past, {"called"}},
+        {"include", Past, {"included"}},
+        {"copy", Past, {"copied"}},
+        {"stop", Past, {"stopped"}},         // one syllable: the consonant doubles, never "stoped"
+        {"hop", Past, {"hopped"}},           // not "hoped", which is "hope"'s
+        {"visit", Past, {"visited", "visitted"}},
+        {"panic", Past, {"panicked", "paniced"}},
+        {"fix", Past, {"fixed"}},            // x never doubles
+        {"include", PresentParticiple, {"including", "includeing"}},
+        {"see", PresentParticiple, {"seeing"}},
+        {"die", PresentParticiple, {"dying"}},
+        {"run", PresentParticiple, {"running"}},
+        {"copy", PresentParticiple, {"copying"}},
+        {"fix", ThirdPerson, {"fixes"}},
+        {"big", Comparative, {"bigger"}},
+        {"late", Superlative, {"latest"}},
+        {"happy", Comparative, {"happier"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> forms = RegularForms(c.Base, c.Kind);
+        if (c.Base == "panic") // the order among the candidates does not matter
+            std::sort(forms.begin(), forms.end(), std::greater<>());
+        EXPECT_EQ(forms, c.Forms) << c.Base;
+    }
+}
+
+TEST(MkdatInflections, ConfirmedFormsWithTheirBasesFirstSense)
+{
+    using enum Source;
+    const std::vector<DictLine> wordNet{
+        Line(WordNet, "file", "Noun", "a set of related records; \"the files were lost\"", 1),
+        Line(WordNet, "file", "Verb", "record in a public office", 0),
+        Line(WordNet, "file", "Verb", "smooth with a file", 0),
+        Line(WordNet, "mouse", "Noun", "a small rodent"),
+        Line(WordNet, "good", "Adjective", "having desirable qualities"),
+        Line(WordNet, "well", "Adjective", "in good health"),
+        Line(WordNet, "well", "Adjective", "resulting favorably"),
+        Line(WordNet, "run", "Verb", "move fast"),
+        Line(WordNet, "be", "Verb", "have the quality of being"),
+        Line(WordNet, "earth", "Noun", "the planet"),
+        Line(WordNet, "Earth", "Noun", "the planet"), // not a plain word: no forms made
+        Line(WordNet, "FBI", "Initialism", "Federal Bureau of Investigation: an agency"),
+        Line(WordNet, "red", "Adjective", "of the color of blood"),
+    };
+    const std::vector<InflectionException> exceptions{
+        {"mice", "mouse", "Noun"}, {"ran", "run", "Verb"},         {"better", "good", "Adjective"},
+        {"better", "well", "Adjective"}, {"is", "be", "Verb"},     {"geese", "goose", "Noun"}, // no "goose" here
+    };
+    const WordSet confirmed({"files", "filed", "filing", "runned", "Earths", "earth's", "redder", "reddest",
+                             "FBIs", "good", "well", "runs"});
+    const std::vector<DictLine> functionWords{Line(FunctionWords, "is", "Verb", "third person of \"be\"")};
+    std::vector<std::string> lines;
+    for (const DictLine& line : InflectedFormLines(wordNet, exceptions, confirmed, functionWords)) {
+        EXPECT_EQ(line.From, Inflection);
+        lines.push_back(line.Headword + "|" + line.WordClass + "|" + std::to_string(line.ClassRank) + "|" +
+                        line.Definition);
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         // "good" has more senses... no: "well" has more, but the word list knows both;
+                         // of two bases the one with more senses describes the form
+                         "better|Adjective|0|comparative of \"well\": in good health",
+                         "filed|Verb|0|past tense and past participle of \"file\": record in a public office",
+                         "files|Noun|1|plural of \"file\": a set of related records", // examples left out
+                         "files|Verb|0|third person singular present of \"file\": record in a public office",
+                         "filing|Verb|0|present participle of \"file\": record in a public office",
+                         "mice|Noun|0|plural of \"mouse\": a small rodent",
+                         "ran|Verb|0|past tense or past participle of \"run\": move fast",
+                         "redder|Adjective|0|comparative of \"red\": of the color of blood",
+                         "reddest|Adjective|0|superlative of \"red\": of the color of blood",
+                         "runs|Verb|0|third person singular present of \"run\": move fast",
+                     }));
+    // Not written: "runned" (the exception list gives "run" its past), "earths" (no source
+    // confirms it), "is" (the function words describe it), "geese" (WordNet has no "goose").
+}
+
+TEST(MkdatShortForms, ClassAndExpansion)
+{
+    const struct {
+        std::string_view Headword;
+        std::vector<std::string> Synonyms;
+        std::string_view WordClass; // empty: no short form
+        std::string_view Expansion;
+    } cases[] = {
+        {"FBI", {"Federal Bureau of Investigation", "FBI"}, "Initialism", "Federal Bureau of Investigation"},
+        {"DNA", {"deoxyribonucleic acid", "desoxyribonucleic acid", "DNA"}, "Initialism", "deoxyribonucleic acid"},
+        {"CPU", {"central processing unit", "C.P.U.", "central processor", "processor", "CPU"}, "Initialism",
+         "central processing unit"},
+        {"USSR", {"Soviet Union", "Union of Soviet Socialist Republics", "USSR"}, "Initialism",
+         "Union of Soviet Socialist Republics"},
+        {"NATO", {"North Atlantic Treaty Organization", "NATO"}, "Abbreviation", "North Atlantic Treaty Organization"},
+        {"AIDS", {"acquired immune deficiency syndrome", "AIDS"}, "Abbreviation", "acquired immune deficiency syndrome"},
+        {"U.S.", {"United States government", "United States", "U.S."}, "Abbreviation", "United States"},
+        {"e.g.", {"for example", "for instance", "e.g."}, "Abbreviation", ""},
+        {"Dr.", {"doctor", "Dr."}, "Abbreviation", ""},
+        {"OH", {"Ohio", "Buckeye State", "OH"}, "", ""},              // spells no synonym
+        {"TV", {"television", "TV"}, "", ""},                         // one word is no expansion
+        {"Earth", {"earth", "Earth", "globe"}, "", ""},
+        {"St. Louis", {"St. Louis", "Gateway to the West"}, "", ""}, // a name with a dot is no abbreviation
+    };
+    for (const auto& c : cases) {
+        const std::optional<ShortForm> shortForm = ShortFormOf(c.Headword, c.Synonyms);
+        EXPECT_EQ(shortForm ? shortForm->WordClass : "", c.WordClass) << c.Headword;
+        EXPECT_EQ(shortForm ? shortForm->Expansion : "", c.Expansion) << c.Headword;
+    }
+    for (const std::string_view word : {"NATO", "NASA", "AIDS", "OPEC", "UNESCO", "SCUBA"})
+        EXPECT_TRUE(ReadsAsAWord(word)) << word;
+    for (const std::string_view letters : {"FBI", "DNA", "USSR", "HTML", "NAACP", "BBC", "IOU"})
+        EXPECT_FALSE(ReadsAsAWord(letters)) << letters;
+}
+
+TEST(MkdatDefinitionText, QuotesBlanksAndReferences)
+{
+    const std::pair<std::string_view, std::string_view> tidy[] = {
+        {" having an open chain structure", "having an open chain structure"}, // WordNet's leading blank
+        {"express admiration by uttering `ooh' or `aah'", "express admiration by uttering \"ooh\" or \"aah\""},
+        {"\"`ane' is Scottish\"", "\"\"ane\" is Scottish\""},
+        {"mark with a dot; \"dot your `i's\"", "mark with a dot; \"dot your `i's\""}, // never closed
+        {"one's own; the users' files", "one's own; the users' files"},
+        {"a mark (`) over a vowel", "a mark (`) over a vowel"}, // a lone backtick is a character
+        {"meaningless; \"The absurd is the first truth\"--Albert Camus", "meaningless; \"The absurd is the first truth\""},
+        {"\"eat him last\"--Winston Churchill; \"more\"", "\"eat him last\"; \"more\""},
+        {"\"Got me--I don't know!\"", "\"Got me--I don't know!\""},
+        {"two  blanks ", "two blanks"},
+    };
+    for (const auto& [raw, text] : tidy)
+        EXPECT_EQ(TidyDefinition(raw), text) << raw;
+
+    const std::pair<std::string_view, std::optional<std::string>> references[] = {
+        {"See Amongst.", "Amongst"},
+        {"See Again. [Obs.]", "Again"},
+        {"See 1st Himself.", "Himself"},
+        {"See Lest, conj. [Obs.]", "Lest"},
+        {"See mutual savings bank.", "mutual savings bank"},
+        {"See the Note under O.", "O"},
+        {"See Her, their. [Obs.]", std::nullopt},
+        {"See with attention", std::nullopt},
+        {"See the Note under {O}, and the rest of a long sentence.", std::nullopt},
+        {"An exclamation. See O.", std::nullopt},
+    };
+    for (const auto& [definition, target] : references)
+        EXPECT_EQ(SeeReferenceTarget(definition), target) << definition;
+}
+
+TEST(MkdatFunctionWords, EveryLineFitsTheWindow)
+{
+    std::set<std::string> seen;
+    for (const DictLine& line : FunctionWordLines()) {
+        EXPECT_EQ(line.From, Source::FunctionWords);
+        const std::u16string wordClass = DecodeUtf8(line.WordClass);
+        EXPECT_NE(std::find(WordClassNames.begin(), WordClassNames.end(), wordClass), WordClassNames.end())
+            << line.Headword << ": " << line.WordClass;
+        EXPECT_EQ(TidyDefinition(line.Definition), line.Definition) << line.Headword;
+        EXPECT_TRUE(seen.insert(line.Headword + "|" + line.WordClass + "|" + line.Definition).second) << line.Headword;
+    }
+    // Articles are adjectives, as traditional grammar files them.
+    for (const std::string_view article : {"the", "a", "an"}) {
+        const auto lines = FunctionWordLines();
+        const auto first = std::find_if(lines.begin(), lines.end(), [&](const DictLine& l) { return l.Headword == article; });
+        ASSERT_NE(first, lines.end()) << article;
+        EXPECT_EQ(first->WordClass, "Adjective") << article;
+    }
+}
+
+TEST(MkdatWordList, WordsOneALine)
+{
+    const fs::path path = fs::temp_directory_path() / ("lexorin_mkdat_words_" + std::to_string(std::random_device()()));
+    WriteFile(path, "A\nAachen\nfiles\r\n\nfile's\n\u00e9clair\n");
+    const std::vector<std::string> words = ReadWordList(path);
+    fs::remove(path);
+    EXPECT_EQ(words, (std::vector<std::string>{"A", "Aachen", "files", "file's", "\u00e9clair"}));
+    const WordSet set(words);
+    EXPECT_TRUE(set.Contains("files"));
+    EXPECT_FALSE(set.Contains("file"));
+    EXPECT_FALSE(set.Contains("a")); // case counts
 }
 
 // ---------------------------------------------------------------------------------------

@@ -103,7 +103,8 @@ std::optional<std::string> SeeReferenceTarget(std::string_view definition)
     // "Lest, conj." names the entry of a part of speech; the word is what matters here.
     if (const std::size_t comma = rest.find(", "); comma != std::string_view::npos) {
         const std::string_view pos = rest.substr(comma + 2);
-        if (pos.find(' ') != std::string_view::npos)
+        static constexpr std::string_view Parts[] = {"n", "v", "a", "adv", "pron", "prep", "conj", "interj"};
+        if (std::find(std::begin(Parts), std::end(Parts), pos) == std::end(Parts))
             return std::nullopt;
         rest = rest.substr(0, comma);
     }
