@@ -19,10 +19,12 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -925,8 +927,7 @@ TEST(MkdatInflections, ConfirmedFormsWithTheirBasesFirstSense)
     }
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         // "good" has more senses... no: "well" has more, but the word list knows both;
-                         // of two bases the one with more senses describes the form
+                         // Two bases that the word list both knows: the one of more senses describes it.
                          "better|Adjective|0|comparative of \"well\": in good health",
                          "filed|Verb|0|past tense and past participle of \"file\": record in a public office",
                          "files|Noun|1|plural of \"file\": a set of related records", // examples left out
@@ -1243,6 +1244,23 @@ INSTANTIATE_TEST_SUITE_P(
                          WriteFile(wn / "cntlist.rev", "run%2:38:00:: 1 many\n");
                      },
                      {"cntlist.rev:1:", "malformed"}},
+        BrokenSource{"ExceptionListMissing",
+                     [](const fs::path& wn, const fs::path&) { fs::remove(wn / "verb.exc"); },
+                     {"verb.exc", "No such file or directory"}},
+        BrokenSource{"ExceptionLineWithoutBase",
+                     [](const fs::path& wn, const fs::path&) { WriteFile(wn / "noun.exc", "mice mouse\ngeese\n"); },
+                     {"noun.exc:2:", "malformed exception line"}},
+        BrokenSource{"WordListMissing",
+                     [](const fs::path& wn, const fs::path&) { fs::remove(wn.parent_path() / "american-english"); },
+                     {"american-english", "No such file or directory"}},
+        BrokenSource{"WordListEmpty",
+                     [](const fs::path& wn, const fs::path&) { WriteFile(wn.parent_path() / "american-english", "\n"); },
+                     {"american-english", "holds no words"}},
+        BrokenSource{"WordListNotText",
+                     [](const fs::path& wn, const fs::path&) {
+                         WriteFile(wn.parent_path() / "american-english", std::string("word\nbin\0ary\n", 13));
+                     },
+                     {"american-english:2:", "not a word list"}},
         BrokenSource{"GcideDirectoryMissing",
                      [](const fs::path&, const fs::path& gc) { fs::remove_all(gc); },
                      {"gcide.dict.dz", "No such file or directory"}},
@@ -1291,40 +1309,141 @@ TEST_F(MkdatTest, OutputThatCannotBeWritten)
 
 // ---------------------------------------------------------------------------------------
 
-// The whole of the installed sources: the file the run script writes beside the program.
-TEST(MkdatInstalledSources, FullDictionaryFitsTheTableAndEveryLineIsAnEntry)
-{
-    const fs::path wordNet = "/usr/share/wordnet";
-    const fs::path dictd = "/usr/share/dictd";
-    if (!fs::exists(wordNet / "index.noun") || !fs::exists(dictd / "gcide.index"))
-        GTEST_SKIP() << "wordnet-base and dict-gcide are not installed";
-    const fs::path dir = fs::temp_directory_path() / ("lexorin_mkdat_full_" + std::to_string(std::random_device()()));
-    fs::create_directories(dir);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunMkdat({"-o", (dir / "en.dat").string()}, out, err);
-    const std::string content = status == 0 ? ReadFile(dir / "en.dat") : std::string();
-    DictionaryTable table;
-    if (status == 0)
-        LoadDictionaryFile(dir / "en.dat", table);
-    fs::remove_all(dir);
-    ASSERT_EQ(status, 0) << err.str();
-
-    const std::vector<std::string> lines = FileLines(content);
-    EXPECT_LE(lines.size(), std::size_t(DictionaryCapacity));
-    EXPECT_GT(lines.size(), 200000u);
-    std::size_t notEntries = 0;
-    for (const std::string& line : lines)
-        notEntries += std::count(line.begin(), line.end(), '\t') != 2;
-    EXPECT_EQ(notEntries, 0u);
-    for (std::size_t slot = 0; slot < lines.size(); ++slot) {
-        if (table.Words.ElementLength(std::int32_t(slot)) == 0) {
-            ADD_FAILURE() << "slot " << slot << " holds no headword: " << lines[slot];
-            break;
+// The whole of the installed sources: the file the run script writes beside the program,
+// generated once for the suite into a temporary directory.
+class MkdatInstalledSources : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        for (const fs::path& source : {fs::path("/usr/share/wordnet/index.noun"), fs::path("/usr/share/wordnet/verb.exc"),
+                                       fs::path("/usr/share/dictd/gcide.index"),
+                                       fs::path("/usr/share/dict/american-english")}) {
+            if (!fs::exists(source)) {
+                missing_ = source.string() + " is not installed (scripts/deps.sh dict)";
+                return;
+            }
         }
+        const fs::path dir =
+            fs::temp_directory_path() / ("lexorin_mkdat_full_" + std::to_string(std::random_device()()));
+        fs::create_directories(dir);
+        std::ostringstream out;
+        std::ostringstream err;
+        status_ = RunMkdat({"-o", (dir / "en.dat").string()}, out, err);
+        messages_ = err.str();
+        if (status_ == 0) {
+            content_ = ReadFile(dir / "en.dat");
+            table_ = std::make_unique<DictionaryTable>();
+            LoadDictionaryFile(dir / "en.dat", *table_);
+        }
+        fs::remove_all(dir);
     }
-    for (const std::u16string_view word : {u"apple", u"run", u"of", u"and", u"he", u"oh"})
-        EXPECT_FALSE(LookUp(table, word).empty()) << Utf8(std::u16string(word));
+
+    static void TearDownTestSuite() { table_.reset(); }
+
+    void SetUp() override
+    {
+        if (!missing_.empty())
+            GTEST_SKIP() << missing_;
+        ASSERT_EQ(status_, 0) << messages_;
+    }
+
+    static inline std::string missing_;
+    static inline int status_ = -1;
+    static inline std::string messages_;
+    static inline std::string content_;
+    static inline std::unique_ptr<DictionaryTable> table_;
+};
+
+TEST_F(MkdatInstalledSources, FitsTheTableWithRoomLeftAndEveryLineIsClean)
+{
+    const std::vector<std::string> lines = FileLines(content_);
+    EXPECT_GT(lines.size(), 200000u);
+    // The rest of the table is the room a user has for words of their own.
+    EXPECT_LE(lines.size() + 100000, std::size_t(DictionaryCapacity));
+    std::set<std::string> seen;
+    std::size_t faults = 0;
+    for (const std::string& line : lines) {
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+        const bool entry = tab2 != std::string::npos && line.find('\t', tab2 + 1) == std::string::npos;
+        const std::string headword = entry ? line.substr(0, tab1) : "";
+        const std::u16string wordClass = entry ? DecodeUtf8(line.substr(tab1 + 1, tab2 - tab1 - 1)) : u"";
+        const std::string definition = entry ? line.substr(tab2 + 1) : "";
+        std::string folded = line;
+        for (std::size_t i = 0; i < tab1 && entry; ++i)
+            folded[i] = char(std::toupper(static_cast<unsigned char>(folded[i])));
+        const bool clean = entry && !headword.empty() && !definition.empty() &&
+                           std::find(WordClassNames.begin(), WordClassNames.end(), wordClass) != WordClassNames.end() &&
+                           definition.front() != ' ' && definition.back() != ' ' &&
+                           definition.find("[abbr.]") == std::string::npos &&
+                           definition.find("--Shak.") == std::string::npos &&
+                           definition.find("--Chaucer.") == std::string::npos &&
+                           !(definition.starts_with("See ") && SeeReferenceTarget(definition)) &&
+                           seen.insert(folded).second; // no duplicate, nor one in another case
+        if (!clean && ++faults <= 10)
+            ADD_FAILURE() << "line " << line;
+    }
+    EXPECT_EQ(faults, 0u);
+}
+
+// What a reader types, and what the first line of the answer must be.
+TEST_F(MkdatInstalledSources, LookUpsAReaderTries)
+{
+    const struct {
+        std::u16string_view Word;
+        std::string_view WordClass;
+        std::vector<std::string_view> Carries;
+    } cases[] = {
+        {u"ran", "Verb", {"past tense", "\"run\"", "move fast"}},
+        {u"mice", "Noun", {"plural of \"mouse\"", "rodent"}},
+        {u"is", "Verb", {"third person", "\"be\""}},
+        {u"the", "Adjective", {"definite article"}},
+        {u"a", "Adjective", {"indefinite article"}},
+        {u"are", "Verb", {"\"be\""}},
+        {u"that", "Pronoun", {"person or thing"}},
+        {u"but", "Conjunction", {"contrasts"}},
+        {u"better", "Adjective", {"comparative of \"good\""}},
+        {u"children", "Noun", {"plural of \"child\"", "young person"}},
+        {u"FBI", "Initialism", {"Federal Bureau of Investigation"}},
+        {u"U.S.", "Abbreviation", {"United States"}},
+        {u"running", "Adjective", {"moving"}}, // a word of its own: its own senses come first
+        // WordNet's sense counts use "file" more as a verb; its forms follow that order.
+        {u"files", "Verb", {"third person singular present of \"file\""}},
+        {u"was", "Verb", {"past of \"be\""}},
+        {u"would", "Verb", {"\"will\""}},
+        {u"when", "Adverb", {"at what time"}},
+        {u"our", "Pronoun", {"belonging to us"}},
+        {u"something", "Pronoun", {"thing"}},
+        {u"cannot", "Verb", {"can not"}},
+        {u"called", "Verb", {"past tense and past participle of \"call\""}},
+        {u"including", "Verb", {"present participle of \"include\""}},
+        {u"DNA", "Initialism", {"deoxyribonucleic acid"}},
+        {u"10", "Numeral", {"ten"}},
+    };
+    for (const auto& c : cases) {
+        const std::string word = Utf8(std::u16string(c.Word));
+        const std::vector<std::string> answer = LookUp(*table_, c.Word);
+        ASSERT_FALSE(answer.empty()) << word;
+        const std::string& first = answer.front();
+        EXPECT_TRUE(first.starts_with(std::string(c.WordClass) + ": ")) << word << ": " << first;
+        for (const std::string_view part : c.Carries)
+            EXPECT_NE(first.find(part), std::string::npos) << word << ": " << first << "\nmissing: " << part;
+    }
+    // "running" is also the verb's participle, after the word's own senses.
+    const std::vector<std::string> running = LookUp(*table_, u"running");
+    EXPECT_NE(std::find(running.begin(), running.end(),
+                        "Verb: present participle of \"run\": move fast by using one's feet, with one foot off the "
+                        "ground at any given time"),
+              running.end());
+    const std::vector<std::string> files = LookUp(*table_, u"files");
+    ASSERT_GE(files.size(), 2u);
+    EXPECT_TRUE(files[1].starts_with("Noun: plural of \"file\": a set of related records")) << files[1];
+    // Numerals once: not again as adjectives with the same text.
+    const std::vector<std::string> ten = LookUp(*table_, u"10");
+    EXPECT_EQ(std::count_if(ten.begin(), ten.end(), [](const std::string& l) { return l.starts_with("Adjective: "); }), 0);
+    // Modern senses first: the obsolete preposition "a" comes after every current sense.
+    const std::vector<std::string> a = LookUp(*table_, u"a");
+    EXPECT_EQ(a.back().find("[Obs.]") != std::string::npos, true) << a.back();
 }
 
 } // namespace
