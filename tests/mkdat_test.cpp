@@ -529,6 +529,9 @@ TEST(MkdatGcideMarkup, CleanSense)
         {"the least common multiple. [abbr.]", "the least common multiple."},
         {"a doctor. [informal, abbrev.]", "a doctor. [informal]"},
         {"Strife. [Obs.]", "Strife. [Obs.]"},
+        // A sense's own etymology before its text goes; a label there stays.
+        {"[Perhaps corrupted fr. hold; but cf. F. hau.] Stop! stand still!", "Stop! stand still!"},
+        {"[Scot. & Prov. Eng.] Above.", "[Scot. & Prov. Eng.] Above."},
         {"  a ``word'' here  ", "a \"word\" here"},
     };
     for (const auto& [clean, sense] : cases)
@@ -626,6 +629,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Aboon \\A*boon\"\\, prep.\n"
                   "   and adv. Above. [Scot. & Prov. Eng.]\n",
                   {"aboon|Preposition|Above. [Scot. & Prov. Eng.]|dated"}},
+        // The remark between the parts of speech was left at the front of the definition.
+        EntryCase{"RemarkBetweenPartsOfSpeech",
+                  "Foreseen \\Fore*seen\"\\, conj., or (strictly) p. p.\n"
+                  "   Provided; in case that; on condition that. [Obs.]\n"
+                  "   [1913 Webster]\n",
+                  {"foreseen|Conjunction|Provided; in case that; on condition that. [Obs.]|dated"}},
         EntryCase{"GrammarNoteAfterSemicolon",
                   "We \\We\\ (w[=e]), pron.; pl. of I. [Poss. {Our} (our) or {Ours}\n"
                   "   (ourz).] [AS. w[=e]; akin to OS.\n"

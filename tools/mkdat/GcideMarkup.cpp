@@ -169,6 +169,18 @@ std::string WithoutClassLabels(std::string_view text)
     return out;
 }
 
+// "[Perhaps corrupted fr. hold.] Stop!": a sense may open with its own etymology, a bracket
+// of more words than a label ("[Obs.]", "[Scot. & Prov. Eng.]") has.
+std::string_view WithoutLeadingEtymology(std::string_view text)
+{
+    if (!text.starts_with('['))
+        return text;
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos || std::count(text.begin(), text.begin() + std::ptrdiff_t(close), ' ') < 4)
+        return text;
+    return text.substr(close + 1);
+}
+
 } // namespace
 
 std::string CleanGcideSense(std::string_view cleanText)
@@ -182,7 +194,7 @@ std::string CleanGcideSense(std::string_view cleanText)
         }
         withoutAuthors.push_back(cleanText[i]);
     }
-    return TidyDefinition(WithoutClassLabels(withoutAuthors));
+    return TidyDefinition(WithoutLeadingEtymology(WithoutClassLabels(withoutAuthors)));
 }
 
 bool HasDatedLabel(std::string_view text)

@@ -183,6 +183,13 @@ void ReadPartsOfSpeech(std::string_view entry, std::size_t& i, Header& header)
     for (;;) {
         std::size_t k = i;
         SkipPartOfSpeechJoiner(entry, k, !header.PartOfSpeech.empty());
+        // "conj., or (strictly) p. p.": a remark in parentheses between two parts of speech
+        if (std::size_t after = k; !header.PartOfSpeech.empty() && k < entry.size() && entry[k] == '(' &&
+                                   SkipGroup(entry, after)) {
+            SkipSpaces(entry, after);
+            if (after < entry.size() && IsLower(entry[after]))
+                k = after;
+        }
         std::size_t end = k;
         while (end < entry.size() && IsLower(entry[end])) // lower case: "Above." is a definition
             ++end;
