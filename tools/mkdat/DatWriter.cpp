@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <numeric>
+#include <optional>
 #include <random>
 
 #if !defined(_WIN32)
@@ -73,7 +73,7 @@ void ResolveSeeReferences(std::vector<DictLine>& lines, std::vector<std::size_t>
         std::string target = *targets[i];
         if (target.size() > 1 && target[0] >= 'A' && target[0] <= 'Z' && !(target[1] >= 'A' && target[1] <= 'Z'))
             target[0] = char(target[0] - 'A' + 'a'); // GCIDE capitalises the words it refers to
-        auto found = first.OfClass.find(std::pair(target, lines[i].WordClass));
+        const auto found = first.OfClass.find(std::pair(target, lines[i].WordClass));
         std::size_t source = found != first.OfClass.end() ? found->second : lines.size();
         if (source == lines.size()) {
             const auto any = first.OfHeadword.find(target);
@@ -103,7 +103,8 @@ void DropDuplicates(std::vector<DictLine>& lines, const std::vector<std::string>
             seen.clear();
             currentKey = keys[i];
         }
-        const auto [at, added] = seen.emplace(std::pair<std::string_view, std::string_view>(lines[i].WordClass, lines[i].Definition), i);
+        const std::pair<std::string_view, std::string_view> classAndText(lines[i].WordClass, lines[i].Definition);
+        const auto [at, added] = seen.emplace(classAndText, i);
         if (added)
             continue;
         gone[i] = true;

@@ -14,7 +14,8 @@ bool IsLowerLetter(char c) noexcept { return c >= 'a' && c <= 'z'; }
 
 bool IsPlainWord(std::string_view word)
 {
-    return word.size() >= 2 && std::all_of(word.begin(), word.end(), [](char c) { return IsLowerLetter(c) || c == '-'; });
+    return word.size() >= 2 &&
+           std::all_of(word.begin(), word.end(), [](char c) { return IsLowerLetter(c) || c == '-'; });
 }
 
 bool EndsInConsonantY(std::string_view base)
@@ -163,6 +164,78 @@ struct FormOf {
     Inflection Kind;
 };
 
+// The forms of the exception lists whose base WordNet has in that class; records in irregular
+// which inflections of which bases they give.
+std::vector<FormOf> IrregularForms(const std::vector<InflectionException>& exceptions,
+                                   const std::map<BaseKey, BaseSenses>& senses, const WordSet& confirmed,
+                                   std::set<std::tuple<std::string, std::string, Inflection>>& irregular)
+{
+    // A form of two bases in one class ("installed": "instal", "install"; "better": "good",
+    // "well") is described by the base the rules make it of, then by the one the word list
+    // knows, then by the one of more senses.
+    const auto preference = [&](const FormOf& form) {
+        const std::vector<std::string> regular = RegularForms(form.Base, form.Kind);
+        const auto rule = std::find(regular.begin(), regular.end(), form.Form); // the first rule is the usual one
+        const std::ptrdiff_t byRule = rule == regular.end() ? -100 : regular.begin() - rule;
+        return std::tuple(byRule, confirmed.Contains(form.Base), senses.at({form.Base, form.WordClass}).Count);
+    };
+    std::vector<FormOf> forms;
+    for (const InflectionException& exception : exceptions) {
+        if (!senses.contains({exception.Base, exception.WordClass}))
+            continue;
+        const Inflection kind = KindOfException(exception.Form, exception.Base, exception.WordClass);
+        FormOf form{exception.Form, exception.Base, exception.WordClass, kind};
+        irregular.emplace(exception.Base, exception.WordClass, RuleKind(kind));
+        // The bases of one form stand on one line of the list, so next to each other here.
+        const bool sameForm =
+            !forms.empty() && forms.back().Form == form.Form && forms.back().WordClass == form.WordClass;
+        if (!sameForm)
+            forms.push_back(std::move(form));
+        else if (preference(form) > preference(forms.back()))
+            forms.back() = std::move(form);
+    }
+    return forms;
+}
+
+// The confirmed regular forms of every plain word, but for the inflections irregular gives.
+void AddRegularForms(const std::map<BaseKey, BaseSenses>& senses, const WordSet& confirmed,
+                     const std::set<std::tuple<std::string, std::string, Inflection>>& irregular,
+                     std::vector<FormOf>& forms)
+{
+    for (const auto& [key, sense] : senses) {
+        const auto& [base, wordClass] = key;
+        for (const Inflection kind : RegularKinds(wordClass)) {
+            if (irregular.contains({base, wordClass, kind}))
+                continue;
+            for (std::string& form : RegularForms(base, kind)) {
+                if (form != base && confirmed.Contains(form))
+                    forms.push_back({std::move(form), base, wordClass, kind});
+            }
+        }
+    }
+}
+
+// One line per (form, class), the first of forms winning, none where the function words'
+// table explains the form.
+std::vector<DictLine> FormLines(std::vector<FormOf> forms, const std::map<BaseKey, BaseSenses>& senses,
+                                const std::vector<DictLine>& functionWords)
+{
+    std::set<BaseKey> written; // (form, class)
+    for (const DictLine& line : functionWords)
+        written.emplace(line.Headword, line.WordClass);
+    std::vector<DictLine> lines;
+    for (FormOf& form : forms) {
+        if (!written.emplace(form.Form, form.WordClass).second)
+            continue;
+        const BaseSenses& base = senses.at({form.Base, form.WordClass});
+        std::string definition(InflectionName(form.Kind));
+        definition.append(" \"").append(form.Base).append("\": ").append(base.First);
+        lines.push_back({std::move(form.Form), std::move(form.WordClass), std::move(definition), Source::Inflection,
+                         base.ClassRank});
+    }
+    return lines;
+}
+
 } // namespace
 
 std::vector<std::string> RegularForms(std::string_view base, Inflection inflection)
@@ -210,57 +283,10 @@ std::vector<DictLine> InflectedFormLines(const std::vector<DictLine>& wordNet,
                                          const std::vector<DictLine>& functionWords)
 {
     const std::map<BaseKey, BaseSenses> senses = SensesOfBases(wordNet);
-    std::set<BaseKey> described; // (form, class) that the function words' table explains
-    for (const DictLine& line : functionWords)
-        described.emplace(line.Headword, line.WordClass);
-    std::vector<FormOf> forms;
     std::set<std::tuple<std::string, std::string, Inflection>> irregular; // (base, class, kind)
-    // A form of two bases in one class ("installed": "instal", "install"; "better": "good",
-    // "well") is described by the base the rules make it of, then by the one the word list
-    // knows, then by the one of more senses.
-    const auto preference = [&](const FormOf& form) {
-        const std::vector<std::string> regular = RegularForms(form.Base, form.Kind);
-        const auto rule = std::find(regular.begin(), regular.end(), form.Form); // the first rule is the usual one
-        const std::ptrdiff_t byRule = rule == regular.end() ? -100 : regular.begin() - rule;
-        return std::tuple(byRule, confirmed.Contains(form.Base), senses.at({form.Base, form.WordClass}).Count);
-    };
-    for (const InflectionException& exception : exceptions) {
-        if (!senses.contains({exception.Base, exception.WordClass}))
-            continue;
-        const Inflection kind = KindOfException(exception.Form, exception.Base, exception.WordClass);
-        FormOf form{exception.Form, exception.Base, exception.WordClass, kind};
-        irregular.emplace(exception.Base, exception.WordClass, RuleKind(kind));
-        // The bases of one form stand on one line of the list, so next to each other here.
-        const bool sameForm = !forms.empty() && forms.back().Form == form.Form && forms.back().WordClass == form.WordClass;
-        if (!sameForm)
-            forms.push_back(std::move(form));
-        else if (preference(form) > preference(forms.back()))
-            forms.back() = std::move(form);
-    }
-    for (const auto& [key, sense] : senses) {
-        const auto& [base, wordClass] = key;
-        for (const Inflection kind : RegularKinds(wordClass)) {
-            if (irregular.contains({base, wordClass, kind}))
-                continue;
-            for (std::string& form : RegularForms(base, kind)) {
-                if (form != base && confirmed.Contains(form))
-                    forms.push_back({std::move(form), base, wordClass, kind});
-            }
-        }
-    }
-
-    std::vector<DictLine> lines;
-    std::set<std::pair<std::string, std::string>> written; // (form, class): one line each
-    for (FormOf& form : forms) {
-        if (described.contains({form.Form, form.WordClass}) || !written.emplace(form.Form, form.WordClass).second)
-            continue;
-        const BaseSenses& base = senses.at({form.Base, form.WordClass});
-        std::string definition(InflectionName(form.Kind));
-        definition.append(" \"").append(form.Base).append("\": ").append(base.First);
-        lines.push_back({std::move(form.Form), std::move(form.WordClass), std::move(definition), Source::Inflection,
-                         base.ClassRank});
-    }
-    return lines;
+    std::vector<FormOf> forms = IrregularForms(exceptions, senses, confirmed, irregular);
+    AddRegularForms(senses, confirmed, irregular, forms);
+    return FormLines(std::move(forms), senses, functionWords);
 }
 
 } // namespace lexorin::mkdat
