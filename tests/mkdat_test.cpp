@@ -1,24 +1,32 @@
 // lexorin-mkdat on small excerpts of WordNet and GCIDE written in their real formats, and
 // (where the packages are installed) on the full sources.
 #include "DatWriter.h"
+#include "DefinitionText.h"
 #include "Dictionary.h"
+#include "FunctionWords.h"
 #include "GcideArchive.h"
 #include "GcideMarkup.h"
 #include "GcideReader.h"
+#include "Inflections.h"
 #include "LookUpCore.h"
 #include "MkdatCommand.h"
+#include "ShortForms.h"
 #include "Utf8.h"
+#include "WordList.h"
 #include "WordNetReader.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,6 +106,11 @@ struct WordNetFiles {
     DataFile Noun, Verb, Adj, Adv;
     std::string IndexNoun, IndexVerb, IndexAdj, IndexAdv;
     std::string CountList; // cntlist.rev; not written when empty
+    // The exception lists: "form base..." per line.
+    std::string NounExc = "mice mouse\n";
+    std::string VerbExc = "ran run\nwas be\n";
+    std::string AdjExc = "remoter remote\n";
+    std::string AdvExc = "";
 
     void Write(const fs::path& dir) const
     {
@@ -110,6 +123,10 @@ struct WordNetFiles {
         WriteFile(dir / "index.verb", std::string(LicenceLines) + IndexVerb);
         WriteFile(dir / "index.adj", std::string(LicenceLines) + IndexAdj);
         WriteFile(dir / "index.adv", std::string(LicenceLines) + IndexAdv);
+        WriteFile(dir / "noun.exc", NounExc);
+        WriteFile(dir / "verb.exc", VerbExc);
+        WriteFile(dir / "adj.exc", AdjExc);
+        WriteFile(dir / "adv.exc", AdvExc);
         if (!CountList.empty())
             WriteFile(dir / "cntlist.rev", CountList);
     }
@@ -127,11 +144,17 @@ WordNetFiles SampleWordNet()
     const std::string heLetter = wn.Noun.Add("10 n 01 he 0 000 | the 5th letter of the Hebrew alphabet");
     const std::string earth = wn.Noun.Add("17 n 03 Earth 0 earth 1 globe 0 000 | the planet we live on");
     const std::string ohio = wn.Noun.Add("15 n 03 Ohio 0 Buckeye_State 0 OH 0 000 | a midwestern state");
+    const std::string mouse = wn.Noun.Add("05 n 01 mouse 0 000 | any of numerous small rodents; \"a mouse ran by\"");
+    const std::string fbi = wn.Noun.Add("14 n 02 Federal_Bureau_of_Investigation 0 FBI 0 000 | "
+                                        "a federal law enforcement agency");
     wn.IndexNoun = "apple n 2 1 @ 2 1 " + fruit + " " + tree + "  \n" +
                    "buckeye_state n 1 0 1 0 " + ohio + "  \n" +
                    "earth n 1 0 1 0 " + earth + "  \n" +
+                   "fbi n 1 0 1 0 " + fbi + "  \n" +
+                   "federal_bureau_of_investigation n 1 0 1 0 " + fbi + "  \n" +
                    "globe n 1 0 1 0 " + earth + "  \n" +
                    "he n 1 0 1 0 " + heLetter + "  \n" +
+                   "mouse n 1 0 1 0 " + mouse + "  \n" +
                    "oh n 1 0 1 0 " + ohio + "  \n" +
                    "ohio n 1 0 1 0 " + ohio + "  \n" +
                    "orchard_apple_tree n 1 0 1 0 " + tree + "  \n" +
@@ -141,8 +164,12 @@ WordNetFiles SampleWordNet()
     const std::string runFast = wn.Verb.Add("38 v 01 run 0 001 @ 01835496 v 0000 02 + 01 00 + 02 00 | "
                                             "move fast by using one's feet; \"Don't run--you'll be out of breath\"");
     const std::string flee = wn.Verb.Add("38 v 02 run 2 flee 0 000 01 + 02 00 | flee; take to one's heels");
-    wn.IndexVerb = "flee v 1 0 1 0 " + flee + "  \n" +
-                   "run v 2 1 @ 2 2 " + runFast + " " + flee + "  \n";
+    const std::string be = wn.Verb.Add("42 v 01 be 0 000 01 + 02 00 | have the quality of being");
+    const std::string stop = wn.Verb.Add("38 v 01 stop 0 000 01 + 02 00 | come to a halt");
+    wn.IndexVerb = "be v 1 0 1 0 " + be + "  \n" +
+                   "flee v 1 0 1 0 " + flee + "  \n" +
+                   "run v 2 1 @ 2 2 " + runFast + " " + flee + "  \n" +
+                   "stop v 1 0 1 0 " + stop + "  \n";
 
     const std::string remote = wn.Adj.Add("00 a 01 remote 0 000 | located far away spatially");
     const std::string outback = wn.Adj.Add("00 s 02 outback(a) 0 remote 1 001 & " + remote +
@@ -153,8 +180,12 @@ WordNetFiles SampleWordNet()
                   "ready_to_hand a 1 0 1 0 " + handy + "  \n" +
                   "remote a 2 1 & 2 0 " + remote + " " + outback + "  \n";
 
-    const std::string apace = wn.Adv.Add("02 r 01 apace 0 000 | with rapid movement");
-    wn.IndexAdv = "apace r 1 0 1 0 " + apace + "  \n";
+    const std::string apace = wn.Adv.Add("02 r 01 apace 0 000 | with rapid movement; `at a pace'");
+    const std::string eg = wn.Adv.Add("02 r 03 for_example 0 for_instance 0 e.g. 0 000 | as an example");
+    wn.IndexAdv = "apace r 1 0 1 0 " + apace + "  \n" +
+                  "e.g. r 1 0 1 0 " + eg + "  \n" +
+                  "for_example r 1 0 1 0 " + eg + "  \n" +
+                  "for_instance r 1 0 1 0 " + eg + "  \n";
     return wn;
 }
 
@@ -190,7 +221,7 @@ const std::vector<GcideEntry>& SampleGcideEntries()
          "\n"
          "   {And so forth}, and others; and the rest.\n"
          "      [1913 Webster]\n"},
-        {{"Apple"},
+        {{"Apple", "Apples"},
          "Apple \\Ap\"ple\\, n. [AS. [ae]ppel, [ae]pl.]\n"
          "   1. The fleshy pome or fruit of a rosaceous tree.\n"
          "      [1913 Webster]\n"},
@@ -249,6 +280,11 @@ const std::vector<GcideEntry>& SampleGcideEntries()
     return entries;
 }
 
+// The word list that confirms regular forms, as wamerican writes it: one word a line,
+// possessives among them. "apples" is not in it: GCIDE's index confirms that one.
+constexpr std::string_view SampleWords = "apple\napple's\nflees\nrun\nrunning\nruns\nstop\nstopped\n"
+                                         "stopping\nstops\nstopper\n";
+
 struct GcideFiles {
     std::string Text;
     std::string Index;
@@ -280,6 +316,7 @@ protected:
         wordNet_ = SampleWordNet();
         wordNet_.Write(WordNetDir());
         WriteGcide(SampleGcide());
+        WriteFile(WordList(), SampleWords);
         fs::create_directories(Output().parent_path());
     }
 
@@ -288,6 +325,7 @@ protected:
     fs::path WordNetDir() const { return dir_ / "wordnet"; }
     fs::path GcideDir() const { return dir_ / "dictd"; }
     fs::path Output() const { return dir_ / "out" / "en.dat"; }
+    fs::path WordList() const { return dir_ / "american-english"; }
 
     void WriteGcide(const GcideFiles& files) const
     {
@@ -299,7 +337,8 @@ protected:
     // Runs the command line; returns the exit status and keeps what it printed.
     int Run()
     {
-        return Run({"--wordnet", WordNetDir().string(), "--gcide", GcideDir().string(), "-o", Output().string()});
+        return Run({"--wordnet", WordNetDir().string(), "--gcide", GcideDir().string(), "--words",
+                    WordList().string(), "-o", Output().string()});
     }
 
     int Run(const std::vector<std::string>& arguments)
@@ -391,7 +430,12 @@ TEST_F(MkdatTest, WordNetClassesSpellingsAndSenseOrder)
         "outback|Adjective|inaccessible and sparsely populated", // satellite s -> Adjective
         "ready to hand|Adjective|easy to reach",
         "remote|Adjective|located far away spatially",
-        "apace|Adverb|with rapid movement",
+        "apace|Adverb|with rapid movement; \"at a pace\"", // WordNet's `quote' written as "quote"
+        // Short forms: their class, and what they stand for from the synset
+        "FBI|Initialism|Federal Bureau of Investigation: a federal law enforcement agency",
+        "Federal Bureau of Investigation|Noun|a federal law enforcement agency",
+        "e.g.|Abbreviation|as an example", // dotted; no synonym spells "eg"
+        "for example|Adverb|as an example",
     };
     for (const std::string& line : expected)
         EXPECT_NE(position(line), std::ssize(seen)) << line;
@@ -399,7 +443,20 @@ TEST_F(MkdatTest, WordNetClassesSpellingsAndSenseOrder)
     EXPECT_LT(position(fruit), position(tree));
     EXPECT_LT(position("run|Verb|move fast by using one's feet; \"Don't run--you'll be out of breath\""),
               position("run|Verb|flee; take to one's heels"));
-    EXPECT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines.size(), 28u);
+}
+
+TEST_F(MkdatTest, WordNetExceptionLists)
+{
+    wordNet_.AdjExc = "better good well\nremoter remote\n";
+    wordNet_.AdvExc = "\n"; // an empty line is no entry
+    wordNet_.Write(WordNetDir());
+    std::vector<std::string> seen;
+    for (const InflectionException& exception : ReadWordNetExceptions(WordNetDir()))
+        seen.push_back(exception.Form + "|" + exception.Base + "|" + exception.WordClass);
+    EXPECT_EQ(seen, (std::vector<std::string>{"mice|mouse|Noun", "ran|run|Verb", "was|be|Verb",
+                                              "better|good|Adjective", "better|well|Adjective",
+                                              "remoter|remote|Adjective"}));
 }
 
 TEST_F(MkdatTest, WordNetClassRankFollowsTagCounts)
@@ -455,6 +512,42 @@ TEST(MkdatGcideMarkup, SpellingAndCitations)
         EXPECT_FALSE(IsCitation(other)) << other;
 }
 
+TEST(MkdatGcideMarkup, CleanSense)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        // Authors cited after quotations go; the quotations stay.
+        {"In; on; at; by. [Obs.] \"A God's name.\" --Shak. \"Wit that men have.\" --Chaucer.",
+         "In; on; at; by. [Obs.] \"A God's name.\" \"Wit that men have.\""},
+        {"\"It's six a clock.\" --B. Jonson.", "\"It's six a clock.\""},
+        {"\"Jacob was a dying\" --Heb. xi. 21. \"We'll a birding.\"", "\"Jacob was a dying\" \"We'll a birding.\""},
+        {"\"Set them a work.\" --Robynson (More's Utopia).", "\"Set them a work.\""},
+        {"but with a glove. --Motto of the Mackintoshes.", "but with a glove."},
+        {"(a) Used absolutely. --Chaucer. (b) Used adjectively.", "(a) Used absolutely. (b) Used adjectively."},
+        // "-- used ..." is the dictionary's usage note, not a citation.
+        {"In order to; -- used instead of to.", "In order to; -- used instead of to."},
+        // Labels that repeat the class go; other labels stay.
+        {"the least common multiple. [abbr.]", "the least common multiple."},
+        {"a doctor. [informal, abbrev.]", "a doctor. [informal]"},
+        {"Strife. [Obs.]", "Strife. [Obs.]"},
+        // A sense's own etymology before its text goes; a label there stays.
+        {"[Perhaps corrupted fr. hold; but cf. F. hau.] Stop! stand still!", "Stop! stand still!"},
+        {"[Scot. & Prov. Eng.] Above.", "[Scot. & Prov. Eng.] Above."},
+        {"  a ``word'' here  ", "a \"word\" here"},
+    };
+    for (const auto& [clean, sense] : cases)
+        EXPECT_EQ(CleanGcideSense(clean), sense) << clean;
+}
+
+TEST(MkdatGcideMarkup, DatedLabels)
+{
+    for (const std::string_view dated : {"In; on. [Obs.]", "Above. [Scot. & Prov. Eng.]", "A bed. [R.]",
+                                         "Truly. [Archaic]", "Quick. [Obs. or Dial.]", "Alone. [Local, U.S.]"})
+        EXPECT_TRUE(HasDatedLabel(dated)) << dated;
+    for (const std::string_view current : {"Beneath. [Poetic]", "A doctor. [Colloq.]", "In process of.",
+                                           "[Written also tille-vally.]", "See R. under B.", "[Obs."})
+        EXPECT_FALSE(HasDatedLabel(current)) << current;
+}
+
 TEST(MkdatGcideArchive, IndexNumbers)
 {
     EXPECT_EQ(DecodeIndexNumber("A"), 0u);
@@ -481,7 +574,7 @@ TEST_P(MkdatGcideEntry, Lines)
     std::vector<std::string> lines;
     for (const DictLine& line : GcideEntryLines(GetParam().Entry)) {
         EXPECT_EQ(line.From, Source::Gcide);
-        lines.push_back(line.Headword + "|" + line.WordClass + "|" + line.Definition);
+        lines.push_back(line.Headword + "|" + line.WordClass + "|" + line.Definition + (line.Dated ? "|dated" : ""));
     }
     EXPECT_EQ(lines, GetParam().Lines);
 }
@@ -508,7 +601,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"AbbreviationLabel",
                   "lcm \\lcm\\ n.\n"
                   "   the least common multiple. [abbr.]\n",
-                  {"lcm|Abbreviation|the least common multiple. [abbr.]"}},
+                  // The label that made it an Abbreviation showed in the window after the text.
+                  {"lcm|Abbreviation|the least common multiple."}},
         EntryCase{"EtymologyIsNoAbbreviation",
                   "Bate \\Bate\\, n. [Prob. abbrev. from debate.]\n"
                   "   Strife. [Obs.]\n"
@@ -534,7 +628,13 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"JoinerOnTheNextLine",
                   "Aboon \\A*boon\"\\, prep.\n"
                   "   and adv. Above. [Scot. & Prov. Eng.]\n",
-                  {"aboon|Preposition|Above. [Scot. & Prov. Eng.]"}},
+                  {"aboon|Preposition|Above. [Scot. & Prov. Eng.]|dated"}},
+        // The remark between the parts of speech was left at the front of the definition.
+        EntryCase{"RemarkBetweenPartsOfSpeech",
+                  "Foreseen \\Fore*seen\"\\, conj., or (strictly) p. p.\n"
+                  "   Provided; in case that; on condition that. [Obs.]\n"
+                  "   [1913 Webster]\n",
+                  {"foreseen|Conjunction|Provided; in case that; on condition that. [Obs.]|dated"}},
         EntryCase{"GrammarNoteAfterSemicolon",
                   "We \\We\\ (w[=e]), pron.; pl. of I. [Poss. {Our} (our) or {Ours}\n"
                   "   (ourz).] [AS. w[=e]; akin to OS.\n"
@@ -574,7 +674,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "   2. As a relative pronoun.\n"
                   "      [1913 Webster]\n",
                   {"what|Pronoun|As an exclamatory word: (a) Used absolutely; -- often with a question following. "
-                   "\"What welcome be thou.\" --Chaucer. (b) Used adjectively; as, what folly!",
+                   "\"What welcome be thou.\" (b) Used adjectively; as, what folly!",
                    "what|Pronoun|As a relative pronoun."}},
         EntryCase{"StrayWordAfterCitation",
                   "Scat \\Scat\\ (sk[a^]t), interj.\n"
@@ -586,18 +686,52 @@ INSTANTIATE_TEST_SUITE_P(
                   "   Contempt. [Written also {tille-vally},\n"
                   "   {tilly-fally}.] --Shak.\n"
                   "   [1913 Webster]\n",
-                  {"tilly-vally|Interjection|Contempt. [Written also tille-vally, tilly-fally.] --Shak."}}),
+                  {"tilly-vally|Interjection|Contempt. [Written also tille-vally, tilly-fally.]"}},
+        // Several parts of speech: each sense under the one it names, the rest under the
+        // first class taken from GCIDE, whatever stands before it.
+        EntryCase{"SensesUnderTheirOwnPartOfSpeech",
+                  "That \\That\\, a., pron., conj., & adv. [AS. [eth]aet.]\n"
+                  "   1. As a demonstrative pronoun (pl. {Those}), that points out.\n"
+                  "      [1913 Webster]\n"
+                  "\n"
+                  "   2. As an adjective, that has the same force.\n"
+                  "      [1913 Webster]\n"
+                  "\n"
+                  "   3. Used to point; as, that house.\n"
+                  "      [1913 Webster]\n"
+                  "\n"
+                  "   4. As a conjunction, that retains much of its force as a\n"
+                  "      demonstrative pronoun.\n"
+                  "      [1913 Webster]\n"
+                  "\n"
+                  "   5. As adverb: To such a degree; so. [Archaic]\n"
+                  "      [1913 Webster]\n",
+                  {"that|Pronoun|As a demonstrative pronoun (pl. Those), that points out.",
+                   "that|Adjective|As an adjective, that has the same force.",
+                   "that|Pronoun|Used to point; as, that house.",
+                   "that|Conjunction|As a conjunction, that retains much of its force as a demonstrative pronoun.",
+                   "that|Adverb|As adverb: To such a degree; so. [Archaic]|dated"}},
+        EntryCase{"ConnectiveIsAConjunction",
+                  "But \\But\\, prep., adv. & conj. [OE. bute.]\n"
+                  "   1. Except with; unless with. [Obs.]\n"
+                  "      [1913 Webster]\n"
+                  "\n"
+                  "   2. On the contrary; yet; -- as connective of sentences.\n"
+                  "      [1913 Webster]\n",
+                  {"but|Preposition|Except with; unless with. [Obs.]|dated",
+                   "but|Conjunction|On the contrary; yet; -- as connective of sentences."}}),
     [](const ::testing::TestParamInfo<EntryCase>& row) { return std::string(row.param.Name); });
 
 TEST_F(MkdatTest, GcideClosedClassesInDictionaryOrder)
 {
     std::vector<std::string> lines;
-    for (const DictLine& line : ReadGcide(GcideDir()))
+    const GcideContent gcide = ReadGcide(GcideDir());
+    for (const DictLine& line : gcide.Lines)
         lines.push_back(line.Headword + "|" + line.WordClass + "|" + line.Definition);
     const std::vector<std::string> expected{
         "and|Conjunction|A particle which expresses the relation of connection or addition.",
         "and|Conjunction|In order to; -- used instead of the infinitival to.",
-        "Dr.|Abbreviation|a licensed doctor of medicine. [abbrev.]",
+        "Dr.|Abbreviation|a licensed doctor of medicine.",
         "he|Pronoun|The man or male being previously designated.",
         "he|Pronoun|Any one; the man or person; -- used indefinitely.",
         "I|Pronoun|The nominative case of the pronoun of the first person.",
@@ -610,39 +744,106 @@ TEST_F(MkdatTest, GcideClosedClassesInDictionaryOrder)
         "though|Conjunction|Notwithstanding; however; as a caf\u00E9 pre\u00EBminent at 72\u00B0.",
     };
     EXPECT_EQ(lines, expected);
+    // Every headword of the index, lower-cased, once: what confirms an inflected form.
+    EXPECT_EQ(gcide.Headwords,
+              (std::vector<std::string>{"00-database-short", "10", "and", "apple", "apples", "doctor", "dr", "he",
+                                        "him", "his", "i", "me", "of", "oh", "tho", "though", "we"}));
 }
 
 // ---------------------------------------------------------------------------------------
 
-TEST(MkdatWriter, ArrangeGroupsHeadwordsGcideFirstThenClassRank)
+DictLine Line(Source from, std::string headword, std::string wordClass, std::string definition,
+              std::uint8_t rank = 0, bool dated = false)
 {
-    const auto wn = [](std::string headword, std::string wordClass, std::string definition, std::uint8_t rank) {
-        return DictLine{std::move(headword), std::move(wordClass), std::move(definition), Source::WordNet, rank};
-    };
-    const auto gc = [](std::string headword, std::string wordClass, std::string definition) {
-        return DictLine{std::move(headword), std::move(wordClass), std::move(definition), Source::Gcide, 0};
-    };
-    std::vector<DictLine> wordNet{wn("run", "Noun", "n1", 1), wn("run", "Noun", "n2", 1), wn("OH", "Noun", "Ohio", 0),
-                                  wn("run", "Verb", "v1", 0), wn("run", "Verb", "v2", 0), wn("apple", "Noun", "a1", 0)};
-    std::vector<DictLine> gcide{gc("oh", "Interjection", "i1"), gc("of", "Preposition", "p1")};
-    const Arranged arranged = ArrangeLines(wordNet, gcide, 100);
-    std::vector<std::string> order;
-    for (const DictLine& line : arranged.Lines)
-        order.push_back(line.Headword + ":" + line.Definition);
-    EXPECT_EQ(order, (std::vector<std::string>{"apple:a1", "of:p1", "oh:i1", "OH:Ohio", "run:v1", "run:v2", "run:n1",
-                                               "run:n2"}));
-    EXPECT_EQ(arranged.DroppedWordNet + arranged.DroppedGcide, 0u);
+    DictLine line{std::move(headword), std::move(wordClass), std::move(definition), from, rank};
+    line.Dated = dated;
+    return line;
+}
 
-    // Over capacity: WordNet is kept first, GCIDE fills what room is left.
-    const Arranged tight = ArrangeLines(wordNet, gcide, 7);
-    EXPECT_EQ(tight.Lines.size(), 7u);
-    EXPECT_EQ(tight.DroppedWordNet, 0u);
-    EXPECT_EQ(tight.DroppedGcide, 1u);
-    const Arranged tighter = ArrangeLines(wordNet, gcide, 4);
-    EXPECT_EQ(tighter.DroppedWordNet, 2u);
-    EXPECT_EQ(tighter.DroppedGcide, 2u);
-    EXPECT_TRUE(std::none_of(tighter.Lines.begin(), tighter.Lines.end(),
-                             [](const DictLine& line) { return line.From == Source::Gcide; }));
+std::vector<std::string> HeadwordsAndTexts(const std::vector<DictLine>& lines)
+{
+    std::vector<std::string> texts;
+    for (const DictLine& line : lines)
+        texts.push_back(line.Headword + ":" + line.Definition);
+    return texts;
+}
+
+TEST(MkdatWriter, ArrangeGroupsHeadwordsBySourceClassRankAndDate)
+{
+    using enum Source;
+    const std::vector<DictLine> lines{
+        Line(WordNet, "run", "Noun", "n1", 1),      Line(WordNet, "run", "Noun", "n2", 1),
+        Line(WordNet, "OH", "Noun", "Ohio", 0),     Line(WordNet, "run", "Verb", "v1", 0),
+        Line(WordNet, "run", "Verb", "v2", 0),      Line(WordNet, "apple", "Noun", "a1", 0),
+        Line(Gcide, "oh", "Interjection", "i1"),    Line(Gcide, "of", "Preposition", "p1 [Obs.]", 0, true),
+        Line(Gcide, "of", "Preposition", "p2"),     Line(Inflection, "runs", "Verb", "r1"),
+        Line(Inflection, "apples", "Noun", "a2"),   Line(FunctionWords, "of", "Preposition", "f1"),
+        Line(Inflection, "runs", "Noun", "r2"),     Line(WordNet, "runs", "Noun", "r0", 0),
+    };
+    const Arranged arranged = ArrangeLines(lines, 100);
+    EXPECT_EQ(HeadwordsAndTexts(arranged.Lines),
+              (std::vector<std::string>{"apple:a1", "apples:a2", "of:f1", "of:p2", "of:p1 [Obs.]", "oh:i1",
+                                        "OH:Ohio", "run:v1", "run:v2", "run:n1", "run:n2", "runs:r0", "runs:r1",
+                                        "runs:r2"}));
+    EXPECT_EQ(arranged.Dropped, (std::array<std::size_t, 4>{}));
+}
+
+TEST(MkdatWriter, ArrangeResolvesSeeReferences)
+{
+    using enum Source;
+    const std::vector<DictLine> lines{
+        Line(Gcide, "amid", "Preposition", "See Amidst."),
+        Line(Gcide, "amidst", "Preposition", "In the midst of."),
+        Line(Gcide, "amidst", "Preposition", "Among."),
+        Line(Gcide, "agen", "Preposition", "See Again. [Obs.]", 0, true), // no "again": the line goes
+        Line(Gcide, "least", "Conjunction", "See Lest, conj. [Obs.]", 0, true),
+        Line(Gcide, "lest", "Noun", "a noun sense"),
+        Line(Gcide, "lest", "Conjunction", "For fear that."),
+        Line(Gcide, "MSB", "Abbreviation", "See mutual savings bank."),
+        Line(WordNet, "mutual savings bank", "Noun", "a savings bank owned by its depositors"),
+        Line(WordNet, "look", "Verb", "See with attention"), // WordNet's own words are no reference
+    };
+    EXPECT_EQ(HeadwordsAndTexts(ArrangeLines(lines, 100).Lines),
+              (std::vector<std::string>{
+                  "amid:same as \"amidst\": In the midst of.", "amidst:In the midst of.", "amidst:Among.",
+                  "least:same as \"lest\": For fear that.", "lest:a noun sense", "lest:For fear that.",
+                  "look:See with attention",
+                  "MSB:same as \"mutual savings bank\": a savings bank owned by its depositors",
+                  "mutual savings bank:a savings bank owned by its depositors"}));
+}
+
+TEST(MkdatWriter, ArrangeDropsDuplicatesKeepingTheLowerCaseSpelling)
+{
+    using enum Source;
+    const std::vector<DictLine> lines{
+        Line(WordNet, "Earth", "Noun", "the planet we live on"),
+        Line(WordNet, "earth", "Noun", "the planet we live on"),
+        Line(WordNet, "earth", "Verb", "the planet we live on"), // another class stays
+        Line(Gcide, "tho", "Conjunction", "However."),
+        Line(Gcide, "tho", "Conjunction", "However."),
+        Line(WordNet, "Ohio", "Noun", "a state"),
+        Line(WordNet, "OH", "Noun", "a state"),
+    };
+    EXPECT_EQ(HeadwordsAndTexts(ArrangeLines(lines, 100).Lines),
+              (std::vector<std::string>{"earth:the planet we live on", "earth:the planet we live on", "OH:a state",
+                                        "Ohio:a state", "tho:However."}));
+}
+
+TEST(MkdatWriter, ArrangeKeepsSourcesByPriorityWhenOverCapacity)
+{
+    using enum Source;
+    const std::vector<DictLine> lines{
+        Line(Inflection, "runs", "Verb", "i1"), Line(Gcide, "of", "Preposition", "g1"),
+        Line(WordNet, "run", "Verb", "w1"),     Line(Gcide, "oh", "Interjection", "g2"),
+        Line(WordNet, "apple", "Noun", "w2"),   Line(FunctionWords, "the", "Adjective", "f1"),
+    };
+    const auto keeps = [&](std::size_t maxLines) { return HeadwordsAndTexts(ArrangeLines(lines, maxLines).Lines); };
+    EXPECT_EQ(keeps(6).size(), 6u);
+    // Function words, WordNet, GCIDE, inflected forms; each source from its own front.
+    EXPECT_EQ(keeps(4), (std::vector<std::string>{"apple:w2", "of:g1", "run:w1", "the:f1"}));
+    EXPECT_EQ(keeps(2), (std::vector<std::string>{"run:w1", "the:f1"}));
+    const Arranged tight = ArrangeLines(lines, 4);
+    EXPECT_EQ(tight.Dropped, (std::array<std::size_t, 4>{0, 1, 0, 1}));
 }
 
 TEST(MkdatWriter, LoaderField)
@@ -662,12 +863,204 @@ TEST(MkdatWriter, LoaderField)
 
 // ---------------------------------------------------------------------------------------
 
+TEST(MkdatInflections, RegularForms)
+{
+    using enum Inflection;
+    const struct {
+        std::string_view Base;
+        Inflection Kind;
+        std::vector<std::string> Forms;
+    } cases[] = {
+        {"file", Plural, {"files"}},
+        {"box", Plural, {"boxes"}},
+        {"match", Plural, {"matches"}},
+        {"city", Plural, {"cities"}},
+        {"day", Plural, {"days"}},           // a vowel before the y
+        {"hero", Plural, {"heros", "heroes"}}, // the word list tells which
+        {"call", Past, {"called"}},
+        {"include", Past, {"included"}},
+        {"copy", Past, {"copied"}},
+        {"stop", Past, {"stopped"}},         // one syllable: the consonant doubles, never "stoped"
+        {"hop", Past, {"hopped"}},           // not "hoped", which is "hope"'s
+        {"visit", Past, {"visited", "visitted"}},
+        {"panic", Past, {"panicked", "paniced"}},
+        {"fix", Past, {"fixed"}},            // x never doubles
+        {"include", PresentParticiple, {"including", "includeing"}},
+        {"see", PresentParticiple, {"seeing"}},
+        {"die", PresentParticiple, {"dying"}},
+        {"run", PresentParticiple, {"running"}},
+        {"copy", PresentParticiple, {"copying"}},
+        {"fix", ThirdPerson, {"fixes"}},
+        {"big", Comparative, {"bigger"}},
+        {"late", Superlative, {"latest"}},
+        {"happy", Comparative, {"happier"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> forms = RegularForms(c.Base, c.Kind);
+        if (c.Base == "panic") // the order among the candidates does not matter
+            std::sort(forms.begin(), forms.end(), std::greater<>());
+        EXPECT_EQ(forms, c.Forms) << c.Base;
+    }
+}
+
+TEST(MkdatInflections, ConfirmedFormsWithTheirBasesFirstSense)
+{
+    using enum Source;
+    const std::vector<DictLine> wordNet{
+        Line(WordNet, "file", "Noun", "a set of related records; \"the files were lost\"", 1),
+        Line(WordNet, "file", "Verb", "record in a public office", 0),
+        Line(WordNet, "file", "Verb", "smooth with a file", 0),
+        Line(WordNet, "mouse", "Noun", "a small rodent"),
+        Line(WordNet, "good", "Adjective", "having desirable qualities"),
+        Line(WordNet, "well", "Adjective", "in good health"),
+        Line(WordNet, "well", "Adjective", "resulting favorably"),
+        Line(WordNet, "run", "Verb", "move fast"),
+        Line(WordNet, "be", "Verb", "have the quality of being"),
+        Line(WordNet, "earth", "Noun", "the planet"),
+        Line(WordNet, "Earth", "Noun", "the planet"), // not a plain word: no forms made
+        Line(WordNet, "FBI", "Initialism", "Federal Bureau of Investigation: an agency"),
+        Line(WordNet, "red", "Adjective", "of the color of blood"),
+    };
+    const std::vector<InflectionException> exceptions{
+        {"mice", "mouse", "Noun"}, {"ran", "run", "Verb"},         {"better", "good", "Adjective"},
+        {"better", "well", "Adjective"}, {"is", "be", "Verb"},     {"geese", "goose", "Noun"}, // no "goose" here
+    };
+    const WordSet confirmed({"files", "filed", "filing", "runned", "Earths", "earth's", "redder", "reddest",
+                             "FBIs", "good", "well", "runs"});
+    const std::vector<DictLine> functionWords{Line(FunctionWords, "is", "Verb", "third person of \"be\"")};
+    std::vector<std::string> lines;
+    for (const DictLine& line : InflectedFormLines(wordNet, exceptions, confirmed, functionWords)) {
+        EXPECT_EQ(line.From, Inflection);
+        lines.push_back(line.Headword + "|" + line.WordClass + "|" + std::to_string(line.ClassRank) + "|" +
+                        line.Definition);
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         // Two bases that the word list both knows: the one of more senses describes it.
+                         "better|Adjective|0|comparative of \"well\": in good health",
+                         "filed|Verb|0|past tense and past participle of \"file\": record in a public office",
+                         "files|Noun|1|plural of \"file\": a set of related records", // examples left out
+                         "files|Verb|0|third person singular present of \"file\": record in a public office",
+                         "filing|Verb|0|present participle of \"file\": record in a public office",
+                         "mice|Noun|0|plural of \"mouse\": a small rodent",
+                         "ran|Verb|0|past tense or past participle of \"run\": move fast",
+                         "redder|Adjective|0|comparative of \"red\": of the color of blood",
+                         "reddest|Adjective|0|superlative of \"red\": of the color of blood",
+                         "runs|Verb|0|third person singular present of \"run\": move fast",
+                     }));
+    // Not written: "runned" (the exception list gives "run" its past), "earths" (no source
+    // confirms it), "is" (the function words describe it), "geese" (WordNet has no "goose").
+}
+
+TEST(MkdatShortForms, ClassAndExpansion)
+{
+    const struct {
+        std::string_view Headword;
+        std::vector<std::string> Synonyms;
+        std::string_view WordClass; // empty: no short form
+        std::string_view Expansion;
+    } cases[] = {
+        {"FBI", {"Federal Bureau of Investigation", "FBI"}, "Initialism", "Federal Bureau of Investigation"},
+        {"DNA", {"deoxyribonucleic acid", "desoxyribonucleic acid", "DNA"}, "Initialism", "deoxyribonucleic acid"},
+        {"CPU", {"central processing unit", "C.P.U.", "central processor", "processor", "CPU"}, "Initialism",
+         "central processing unit"},
+        {"USSR", {"Soviet Union", "Union of Soviet Socialist Republics", "USSR"}, "Initialism",
+         "Union of Soviet Socialist Republics"},
+        {"NATO", {"North Atlantic Treaty Organization", "NATO"}, "Abbreviation", "North Atlantic Treaty Organization"},
+        {"AIDS", {"acquired immune deficiency syndrome", "AIDS"}, "Abbreviation", "acquired immune deficiency syndrome"},
+        {"U.S.", {"United States government", "United States", "U.S."}, "Abbreviation", "United States"},
+        {"e.g.", {"for example", "for instance", "e.g."}, "Abbreviation", ""},
+        {"Dr.", {"doctor", "Dr."}, "Abbreviation", ""},
+        {"OH", {"Ohio", "Buckeye State", "OH"}, "", ""},              // spells no synonym
+        {"TV", {"television", "TV"}, "", ""},                         // one word is no expansion
+        {"Earth", {"earth", "Earth", "globe"}, "", ""},
+        {"St. Louis", {"St. Louis", "Gateway to the West"}, "", ""}, // a name with a dot is no abbreviation
+    };
+    for (const auto& c : cases) {
+        const std::optional<ShortForm> shortForm = ShortFormOf(c.Headword, c.Synonyms);
+        EXPECT_EQ(shortForm ? shortForm->WordClass : "", c.WordClass) << c.Headword;
+        EXPECT_EQ(shortForm ? shortForm->Expansion : "", c.Expansion) << c.Headword;
+    }
+    for (const std::string_view word : {"NATO", "NASA", "AIDS", "OPEC", "UNESCO", "SCUBA"})
+        EXPECT_TRUE(ReadsAsAWord(word)) << word;
+    for (const std::string_view letters : {"FBI", "DNA", "USSR", "HTML", "NAACP", "BBC", "IOU"})
+        EXPECT_FALSE(ReadsAsAWord(letters)) << letters;
+}
+
+TEST(MkdatDefinitionText, QuotesBlanksAndReferences)
+{
+    const std::pair<std::string_view, std::string_view> tidy[] = {
+        {" having an open chain structure", "having an open chain structure"}, // WordNet's leading blank
+        {"express admiration by uttering `ooh' or `aah'", "express admiration by uttering \"ooh\" or \"aah\""},
+        {"\"`ane' is Scottish\"", "\"\"ane\" is Scottish\""},
+        {"mark with a dot; \"dot your `i's\"", "mark with a dot; \"dot your `i's\""}, // never closed
+        {"one's own; the users' files", "one's own; the users' files"},
+        {"a mark (`) over a vowel", "a mark (`) over a vowel"}, // a lone backtick is a character
+        {"meaningless; \"The absurd is the first truth\"--Albert Camus", "meaningless; \"The absurd is the first truth\""},
+        {"\"eat him last\"--Winston Churchill; \"more\"", "\"eat him last\"; \"more\""},
+        {"\"Got me--I don't know!\"", "\"Got me--I don't know!\""},
+        {"two  blanks ", "two blanks"},
+    };
+    for (const auto& [raw, text] : tidy)
+        EXPECT_EQ(TidyDefinition(raw), text) << raw;
+
+    const std::pair<std::string_view, std::optional<std::string>> references[] = {
+        {"See Amongst.", "Amongst"},
+        {"See Again. [Obs.]", "Again"},
+        {"See 1st Himself.", "Himself"},
+        {"See Lest, conj. [Obs.]", "Lest"},
+        {"See mutual savings bank.", "mutual savings bank"},
+        {"See the Note under O.", "O"},
+        {"See Her, their. [Obs.]", std::nullopt},
+        {"See with attention", std::nullopt},
+        {"See the Note under {O}, and the rest of a long sentence.", std::nullopt},
+        {"An exclamation. See O.", std::nullopt},
+    };
+    for (const auto& [definition, target] : references)
+        EXPECT_EQ(SeeReferenceTarget(definition), target) << definition;
+}
+
+TEST(MkdatFunctionWords, EveryLineFitsTheWindow)
+{
+    std::set<std::string> seen;
+    for (const DictLine& line : FunctionWordLines()) {
+        EXPECT_EQ(line.From, Source::FunctionWords);
+        const std::u16string wordClass = DecodeUtf8(line.WordClass);
+        EXPECT_NE(std::find(WordClassNames.begin(), WordClassNames.end(), wordClass), WordClassNames.end())
+            << line.Headword << ": " << line.WordClass;
+        EXPECT_EQ(TidyDefinition(line.Definition), line.Definition) << line.Headword;
+        EXPECT_TRUE(seen.insert(line.Headword + "|" + line.WordClass + "|" + line.Definition).second) << line.Headword;
+    }
+    // Articles are adjectives, as traditional grammar files them.
+    for (const std::string_view article : {"the", "a", "an"}) {
+        const auto lines = FunctionWordLines();
+        const auto first = std::find_if(lines.begin(), lines.end(), [&](const DictLine& l) { return l.Headword == article; });
+        ASSERT_NE(first, lines.end()) << article;
+        EXPECT_EQ(first->WordClass, "Adjective") << article;
+    }
+}
+
+TEST(MkdatWordList, WordsOneALine)
+{
+    const fs::path path = fs::temp_directory_path() / ("lexorin_mkdat_words_" + std::to_string(std::random_device()()));
+    WriteFile(path, "A\nAachen\nfiles\r\n\nfile's\n\u00e9clair\n");
+    const std::vector<std::string> words = ReadWordList(path);
+    fs::remove(path);
+    EXPECT_EQ(words, (std::vector<std::string>{"A", "Aachen", "files", "file's", "\u00e9clair"}));
+    const WordSet set(words);
+    EXPECT_TRUE(set.Contains("files"));
+    EXPECT_FALSE(set.Contains("file"));
+    EXPECT_FALSE(set.Contains("a")); // case counts
+}
+
+// ---------------------------------------------------------------------------------------
+
 TEST_F(MkdatTest, OutputLoadsAndAnswersTheUsualLookUps)
 {
     wordNet_.CountList = "run%1:04:00:: 1 3\nrun%2:38:00:: 1 40\n";
     wordNet_.Write(WordNetDir());
     ASSERT_EQ(Run(), 0) << err_;
-    EXPECT_NE(out_.find("31 lines"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("lexorin-mkdat: wrote " + Output().string()), std::string::npos) << out_;
     EXPECT_TRUE(Leftovers().empty());
 
     const std::string content = ReadFile(Output());
@@ -685,19 +1078,35 @@ TEST_F(MkdatTest, OutputLoadsAndAnswersTheUsualLookUps)
               (Lines{"Verb: move fast by using one's feet; \"Don't run--you'll be out of breath\"",
                      "Verb: flee; take to one's heels",
                      "Noun: a score in baseball made by a runner"}));
-    EXPECT_EQ(LookUp(table, u"of"),
-              (Lines{"Preposition: Denoting that from which anything proceeds; as, he is of a race of kings."}));
-    EXPECT_EQ(LookUp(table, u"and"),
-              (Lines{"Conjunction: A particle which expresses the relation of connection or addition.",
-                     "Conjunction: In order to; -- used instead of the infinitival to."}));
-    EXPECT_EQ(LookUp(table, u"he"), (Lines{"Pronoun: The man or male being previously designated.",
-                                           "Pronoun: Any one; the man or person; -- used indefinitely.",
-                                           "Noun: the 5th letter of the Hebrew alphabet"}));
+    EXPECT_EQ(LookUp(table, u"he").front(), "Pronoun: the man, boy or male animal already mentioned");
+    EXPECT_EQ(LookUp(table, u"he").back(), "Noun: the 5th letter of the Hebrew alphabet");
+    EXPECT_EQ(LookUp(table, u"of").at(1),
+              "Preposition: Denoting that from which anything proceeds; as, he is of a race of kings.");
     const std::string oh = "Interjection: An exclamation expressing various emotions, according to the tone and "
                            "manner. See the Note under O.";
     EXPECT_EQ(LookUp(table, u"oh"), (Lines{oh}));
     EXPECT_EQ(LookUp(table, u"oh", false), (Lines{oh, "Noun: a midwestern state"}));
-    EXPECT_EQ(LookUp(table, u"Apple"), std::vector<std::string>{}); // GCIDE's nouns are left to WordNet
+    EXPECT_EQ(LookUp(table, u"Apple"), Lines{}); // GCIDE's nouns are left to WordNet
+    EXPECT_EQ(LookUp(table, u"FBI"),
+              (Lines{"Initialism: Federal Bureau of Investigation: a federal law enforcement agency"}));
+
+    // Inflected forms: irregular ones from the exception lists, regular ones confirmed by the
+    // word list or GCIDE's index, in the order of their base's classes.
+    EXPECT_EQ(LookUp(table, u"ran"),
+              (Lines{"Verb: past tense or past participle of \"run\": move fast by using one's feet"}));
+    EXPECT_EQ(LookUp(table, u"mice"), (Lines{"Noun: plural of \"mouse\": any of numerous small rodents"}));
+    EXPECT_EQ(LookUp(table, u"runs"),
+              (Lines{"Verb: third person singular present of \"run\": move fast by using one's feet",
+                     "Noun: plural of \"run\": a score in baseball made by a runner"}));
+    EXPECT_EQ(LookUp(table, u"running"),
+              (Lines{"Verb: present participle of \"run\": move fast by using one's feet"}));
+    EXPECT_EQ(LookUp(table, u"apples"), (Lines{"Noun: plural of \"apple\": fruit with red or yellow or green skin"}));
+    EXPECT_EQ(LookUp(table, u"stopped"), (Lines{"Verb: past tense and past participle of \"stop\": come to a halt"}));
+    EXPECT_EQ(LookUp(table, u"remoter"), (Lines{"Adjective: comparative of \"remote\": located far away spatially"}));
+    // The function words' own line for "was" stands alone: the exception list's pair adds none.
+    EXPECT_EQ(LookUp(table, u"was"), (Lines{"Verb: first and third person singular past of \"be\" (\"it was late\")"}));
+    for (const std::u16string_view unconfirmed : {u"earths", u"runned", u"stoped", u"stopper", u"rans"})
+        EXPECT_EQ(LookUp(table, unconfirmed), Lines{}) << Utf8(std::u16string(unconfirmed));
 }
 
 TEST_F(MkdatTest, SameInputSameBytes)
@@ -708,22 +1117,23 @@ TEST_F(MkdatTest, SameInputSameBytes)
     EXPECT_EQ(ReadFile(Output()), first);
 }
 
-TEST_F(MkdatTest, CapacityKeepsWordNetFirst)
+TEST_F(MkdatTest, CapacityKeepsFunctionWordsAndWordNetFirst)
 {
     MkdatOptions options;
     options.WordNetDir = WordNetDir();
     options.GcideDir = GcideDir();
+    options.WordList = WordList();
     options.Output = dir_ / "small.dat";
-    options.MaxLines = 21; // WordNet's 20 and one of GCIDE's 11
+    options.MaxLines = FunctionWordLines().size() + 1;
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(BuildDataFile(options, out, err), 0) << err.str();
-    EXPECT_NE(err.str().find("dropped 0 WordNet and 10 GCIDE lines"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("dropped 0 function-word, 26 WordNet, 11 GCIDE and 11 inflected-form lines"),
+              std::string::npos)
+        << err.str();
     const std::vector<std::string> lines = FileLines(ReadFile(options.Output));
-    EXPECT_EQ(lines.size(), 21u);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "and\tConjunction\tA particle which expresses the relation of "
-                                                     "connection or addition."),
-              1);
+    EXPECT_EQ(lines.size(), options.MaxLines);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("apple\t"); }), 1);
 }
 
 TEST_F(MkdatTest, ReplacesAnEarlierOutputWhole)
@@ -843,6 +1253,23 @@ INSTANTIATE_TEST_SUITE_P(
                          WriteFile(wn / "cntlist.rev", "run%2:38:00:: 1 many\n");
                      },
                      {"cntlist.rev:1:", "malformed"}},
+        BrokenSource{"ExceptionListMissing",
+                     [](const fs::path& wn, const fs::path&) { fs::remove(wn / "verb.exc"); },
+                     {"verb.exc", "No such file or directory"}},
+        BrokenSource{"ExceptionLineWithoutBase",
+                     [](const fs::path& wn, const fs::path&) { WriteFile(wn / "noun.exc", "mice mouse\ngeese\n"); },
+                     {"noun.exc:2:", "malformed exception line"}},
+        BrokenSource{"WordListMissing",
+                     [](const fs::path& wn, const fs::path&) { fs::remove(wn.parent_path() / "american-english"); },
+                     {"american-english", "No such file or directory"}},
+        BrokenSource{"WordListEmpty",
+                     [](const fs::path& wn, const fs::path&) { WriteFile(wn.parent_path() / "american-english", "\n"); },
+                     {"american-english", "holds no words"}},
+        BrokenSource{"WordListNotText",
+                     [](const fs::path& wn, const fs::path&) {
+                         WriteFile(wn.parent_path() / "american-english", std::string("word\nbin\0ary\n", 13));
+                     },
+                     {"american-english:2:", "not a word list"}},
         BrokenSource{"GcideDirectoryMissing",
                      [](const fs::path&, const fs::path& gc) { fs::remove_all(gc); },
                      {"gcide.dict.dz", "No such file or directory"}},
@@ -891,40 +1318,141 @@ TEST_F(MkdatTest, OutputThatCannotBeWritten)
 
 // ---------------------------------------------------------------------------------------
 
-// The whole of the installed sources: the file the run script writes beside the program.
-TEST(MkdatInstalledSources, FullDictionaryFitsTheTableAndEveryLineIsAnEntry)
-{
-    const fs::path wordNet = "/usr/share/wordnet";
-    const fs::path dictd = "/usr/share/dictd";
-    if (!fs::exists(wordNet / "index.noun") || !fs::exists(dictd / "gcide.index"))
-        GTEST_SKIP() << "wordnet-base and dict-gcide are not installed";
-    const fs::path dir = fs::temp_directory_path() / ("lexorin_mkdat_full_" + std::to_string(std::random_device()()));
-    fs::create_directories(dir);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunMkdat({"-o", (dir / "en.dat").string()}, out, err);
-    const std::string content = status == 0 ? ReadFile(dir / "en.dat") : std::string();
-    DictionaryTable table;
-    if (status == 0)
-        LoadDictionaryFile(dir / "en.dat", table);
-    fs::remove_all(dir);
-    ASSERT_EQ(status, 0) << err.str();
-
-    const std::vector<std::string> lines = FileLines(content);
-    EXPECT_LE(lines.size(), std::size_t(DictionaryCapacity));
-    EXPECT_GT(lines.size(), 200000u);
-    std::size_t notEntries = 0;
-    for (const std::string& line : lines)
-        notEntries += std::count(line.begin(), line.end(), '\t') != 2;
-    EXPECT_EQ(notEntries, 0u);
-    for (std::size_t slot = 0; slot < lines.size(); ++slot) {
-        if (table.Words.ElementLength(std::int32_t(slot)) == 0) {
-            ADD_FAILURE() << "slot " << slot << " holds no headword: " << lines[slot];
-            break;
+// The whole of the installed sources: the file the run script writes beside the program,
+// generated once for the suite into a temporary directory.
+class MkdatInstalledSources : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        for (const fs::path& source : {fs::path("/usr/share/wordnet/index.noun"), fs::path("/usr/share/wordnet/verb.exc"),
+                                       fs::path("/usr/share/dictd/gcide.index"),
+                                       fs::path("/usr/share/dict/american-english")}) {
+            if (!fs::exists(source)) {
+                missing_ = source.string() + " is not installed (scripts/deps.sh dict)";
+                return;
+            }
         }
+        const fs::path dir =
+            fs::temp_directory_path() / ("lexorin_mkdat_full_" + std::to_string(std::random_device()()));
+        fs::create_directories(dir);
+        std::ostringstream out;
+        std::ostringstream err;
+        status_ = RunMkdat({"-o", (dir / "en.dat").string()}, out, err);
+        messages_ = err.str();
+        if (status_ == 0) {
+            content_ = ReadFile(dir / "en.dat");
+            table_ = std::make_unique<DictionaryTable>();
+            LoadDictionaryFile(dir / "en.dat", *table_);
+        }
+        fs::remove_all(dir);
     }
-    for (const std::u16string_view word : {u"apple", u"run", u"of", u"and", u"he", u"oh"})
-        EXPECT_FALSE(LookUp(table, word).empty()) << Utf8(std::u16string(word));
+
+    static void TearDownTestSuite() { table_.reset(); }
+
+    void SetUp() override
+    {
+        if (!missing_.empty())
+            GTEST_SKIP() << missing_;
+        ASSERT_EQ(status_, 0) << messages_;
+    }
+
+    static inline std::string missing_;
+    static inline int status_ = -1;
+    static inline std::string messages_;
+    static inline std::string content_;
+    static inline std::unique_ptr<DictionaryTable> table_;
+};
+
+TEST_F(MkdatInstalledSources, FitsTheTableWithRoomLeftAndEveryLineIsClean)
+{
+    const std::vector<std::string> lines = FileLines(content_);
+    EXPECT_GT(lines.size(), 200000u);
+    // The rest of the table is the room a user has for words of their own.
+    EXPECT_LE(lines.size() + 100000, std::size_t(DictionaryCapacity));
+    std::set<std::string> seen;
+    std::size_t faults = 0;
+    for (const std::string& line : lines) {
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+        const bool entry = tab2 != std::string::npos && line.find('\t', tab2 + 1) == std::string::npos;
+        const std::string headword = entry ? line.substr(0, tab1) : "";
+        const std::u16string wordClass = entry ? DecodeUtf8(line.substr(tab1 + 1, tab2 - tab1 - 1)) : u"";
+        const std::string definition = entry ? line.substr(tab2 + 1) : "";
+        std::string folded = line;
+        for (std::size_t i = 0; i < tab1 && entry; ++i)
+            folded[i] = char(std::toupper(static_cast<unsigned char>(folded[i])));
+        const bool clean = entry && !headword.empty() && !definition.empty() &&
+                           std::find(WordClassNames.begin(), WordClassNames.end(), wordClass) != WordClassNames.end() &&
+                           definition.front() != ' ' && definition.back() != ' ' &&
+                           definition.find("[abbr.]") == std::string::npos &&
+                           definition.find("--Shak.") == std::string::npos &&
+                           definition.find("--Chaucer.") == std::string::npos &&
+                           !(definition.starts_with("See ") && SeeReferenceTarget(definition)) &&
+                           seen.insert(folded).second; // no duplicate, nor one in another case
+        if (!clean && ++faults <= 10)
+            ADD_FAILURE() << "line " << line;
+    }
+    EXPECT_EQ(faults, 0u);
+}
+
+// What a reader types, and what the first line of the answer must be.
+TEST_F(MkdatInstalledSources, LookUpsAReaderTries)
+{
+    const struct {
+        std::u16string_view Word;
+        std::string_view WordClass;
+        std::vector<std::string_view> Carries;
+    } cases[] = {
+        {u"ran", "Verb", {"past tense", "\"run\"", "move fast"}},
+        {u"mice", "Noun", {"plural of \"mouse\"", "rodent"}},
+        {u"is", "Verb", {"third person", "\"be\""}},
+        {u"the", "Adjective", {"definite article"}},
+        {u"a", "Adjective", {"indefinite article"}},
+        {u"are", "Verb", {"\"be\""}},
+        {u"that", "Pronoun", {"person or thing"}},
+        {u"but", "Conjunction", {"contrasts"}},
+        {u"better", "Adjective", {"comparative of \"good\""}},
+        {u"children", "Noun", {"plural of \"child\"", "young person"}},
+        {u"FBI", "Initialism", {"Federal Bureau of Investigation"}},
+        {u"U.S.", "Abbreviation", {"United States"}},
+        {u"running", "Adjective", {"moving"}}, // a word of its own: its own senses come first
+        // WordNet's sense counts use "file" more as a verb; its forms follow that order.
+        {u"files", "Verb", {"third person singular present of \"file\""}},
+        {u"was", "Verb", {"past of \"be\""}},
+        {u"would", "Verb", {"\"will\""}},
+        {u"when", "Adverb", {"at what time"}},
+        {u"our", "Pronoun", {"belonging to us"}},
+        {u"something", "Pronoun", {"thing"}},
+        {u"cannot", "Verb", {"can not"}},
+        {u"called", "Verb", {"past tense and past participle of \"call\""}},
+        {u"including", "Verb", {"present participle of \"include\""}},
+        {u"DNA", "Initialism", {"deoxyribonucleic acid"}},
+        {u"10", "Numeral", {"ten"}},
+    };
+    for (const auto& c : cases) {
+        const std::string word = Utf8(std::u16string(c.Word));
+        const std::vector<std::string> answer = LookUp(*table_, c.Word);
+        ASSERT_FALSE(answer.empty()) << word;
+        const std::string& first = answer.front();
+        EXPECT_TRUE(first.starts_with(std::string(c.WordClass) + ": ")) << word << ": " << first;
+        for (const std::string_view part : c.Carries)
+            EXPECT_NE(first.find(part), std::string::npos) << word << ": " << first << "\nmissing: " << part;
+    }
+    // "running" is also the verb's participle, after the word's own senses.
+    const std::vector<std::string> running = LookUp(*table_, u"running");
+    EXPECT_NE(std::find(running.begin(), running.end(),
+                        "Verb: present participle of \"run\": move fast by using one's feet, with one foot off the "
+                        "ground at any given time"),
+              running.end());
+    const std::vector<std::string> files = LookUp(*table_, u"files");
+    ASSERT_GE(files.size(), 2u);
+    EXPECT_TRUE(files[1].starts_with("Noun: plural of \"file\": a set of related records")) << files[1];
+    // Numerals once: not again as adjectives with the same text.
+    const std::vector<std::string> ten = LookUp(*table_, u"10");
+    EXPECT_EQ(std::count_if(ten.begin(), ten.end(), [](const std::string& l) { return l.starts_with("Adjective: "); }), 0);
+    // Modern senses first: the obsolete preposition "a" comes after every current sense.
+    const std::vector<std::string> a = LookUp(*table_, u"a");
+    EXPECT_EQ(a.back().find("[Obs.]") != std::string::npos, true) << a.back();
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "DatWriter.h"
 
+#include "DefinitionText.h"
 #include "Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <numeric>
+#include <optional>
 #include <random>
 
 #if !defined(_WIN32)
@@ -45,23 +48,106 @@ std::string RandomSuffix()
     return digits;
 }
 
+// The first line of each headword in file order, and the first of each (headword, class).
+struct FirstLines {
+    std::map<std::string, std::size_t, std::less<>> OfHeadword;
+    std::map<std::pair<std::string, std::string>, std::size_t> OfClass;
+};
+
+void ResolveSeeReferences(std::vector<DictLine>& lines, std::vector<std::size_t>& order)
+{
+    std::vector<std::optional<std::string>> targets(lines.size());
+    FirstLines first;
+    for (const std::size_t i : order) {
+        if (lines[i].From == Source::Gcide)
+            targets[i] = SeeReferenceTarget(lines[i].Definition);
+        if (targets[i])
+            continue;
+        first.OfHeadword.emplace(lines[i].Headword, i);
+        first.OfClass.emplace(std::pair(lines[i].Headword, lines[i].WordClass), i);
+    }
+    std::vector<bool> gone(lines.size());
+    for (const std::size_t i : order) {
+        if (!targets[i])
+            continue;
+        std::string target = *targets[i];
+        if (target.size() > 1 && target[0] >= 'A' && target[0] <= 'Z' && !(target[1] >= 'A' && target[1] <= 'Z'))
+            target[0] = char(target[0] - 'A' + 'a'); // GCIDE capitalises the words it refers to
+        const auto found = first.OfClass.find(std::pair(target, lines[i].WordClass));
+        std::size_t source = found != first.OfClass.end() ? found->second : lines.size();
+        if (source == lines.size()) {
+            const auto any = first.OfHeadword.find(target);
+            source = any != first.OfHeadword.end() ? any->second : lines.size();
+        }
+        if (source == lines.size())
+            gone[i] = true;
+        else
+            lines[i].Definition = "same as \"" + target + "\": " + lines[source].Definition;
+    }
+    std::erase_if(order, [&](std::size_t i) { return gone[i]; });
+}
+
+std::size_t Capitals(std::string_view text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
+}
+
+void DropDuplicates(std::vector<DictLine>& lines, const std::vector<std::string>& keys, std::vector<std::size_t>& order)
+{
+    // Lines of one folded headword stand together, so the set only holds one headword's.
+    std::map<std::pair<std::string_view, std::string_view>, std::size_t> seen; // (class, text) -> line
+    std::vector<bool> gone(lines.size());
+    std::string_view currentKey;
+    for (const std::size_t i : order) {
+        if (keys[i] != currentKey) {
+            seen.clear();
+            currentKey = keys[i];
+        }
+        const std::pair<std::string_view, std::string_view> classAndText(lines[i].WordClass, lines[i].Definition);
+        const auto [at, added] = seen.emplace(classAndText, i);
+        if (added)
+            continue;
+        gone[i] = true;
+        DictLine& kept = lines[at->second];
+        if (Capitals(lines[i].Headword) < Capitals(kept.Headword))
+            kept.Headword = lines[i].Headword;
+    }
+    std::erase_if(order, [&](std::size_t i) { return gone[i]; });
+}
+
+// Lines kept within the table's capacity, by source priority, each source from its front.
+std::vector<bool> KeptForCapacity(const std::vector<DictLine>& lines, const std::vector<std::size_t>& order,
+                                  std::size_t maxLines)
+{
+    constexpr std::array<Source, 4> Priority{Source::FunctionWords, Source::WordNet, Source::Gcide, Source::Inflection};
+    std::vector<bool> alive(lines.size());
+    std::array<std::size_t, 4> count{};
+    for (const std::size_t i : order) {
+        alive[i] = true;
+        ++count[std::size_t(lines[i].From)];
+    }
+    std::array<std::size_t, 4> room{};
+    std::size_t left = maxLines;
+    for (const Source source : Priority) {
+        room[std::size_t(source)] = std::min(left, count[std::size_t(source)]);
+        left -= room[std::size_t(source)];
+    }
+    std::vector<bool> kept(lines.size());
+    std::array<std::size_t, 4> taken{};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto source = std::size_t(lines[i].From);
+        if (alive[i] && taken[source] < room[source]) {
+            kept[i] = true;
+            ++taken[source];
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
-Arranged ArrangeLines(std::vector<DictLine> wordNet, std::vector<DictLine> gcide, std::size_t maxLines)
+Arranged ArrangeLines(std::vector<DictLine> lines, std::size_t maxLines)
 {
-    Arranged result;
-    if (wordNet.size() > maxLines) {
-        result.DroppedWordNet = wordNet.size() - maxLines;
-        wordNet.resize(maxLines);
-    }
-    const std::size_t room = maxLines - wordNet.size();
-    if (gcide.size() > room) {
-        result.DroppedGcide = gcide.size() - room;
-        gcide.resize(room);
-    }
-    std::vector<DictLine> lines = std::move(wordNet);
-    std::move(gcide.begin(), gcide.end(), std::back_inserter(lines));
-
     std::vector<std::string> keys;
     keys.reserve(lines.size());
     for (const DictLine& line : lines)
@@ -71,15 +157,25 @@ Arranged ArrangeLines(std::vector<DictLine> wordNet, std::vector<DictLine> gcide
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (const int byKey = keys[a].compare(keys[b]); byKey != 0)
             return byKey < 0;
+        if (lines[a].Dated != lines[b].Dated)
+            return lines[b].Dated;
         if (lines[a].From != lines[b].From)
             return lines[a].From < lines[b].From;
         if (lines[a].ClassRank != lines[b].ClassRank)
             return lines[a].ClassRank < lines[b].ClassRank;
         return a < b;
     });
-    result.Lines.reserve(lines.size());
-    for (const std::size_t i : order)
-        result.Lines.push_back(std::move(lines[i]));
+    ResolveSeeReferences(lines, order);
+    DropDuplicates(lines, keys, order);
+    const std::vector<bool> kept = KeptForCapacity(lines, order, maxLines);
+
+    Arranged result;
+    for (const std::size_t i : order) {
+        if (kept[i])
+            result.Lines.push_back(std::move(lines[i]));
+        else
+            ++result.Dropped[std::size_t(lines[i].From)];
+    }
     return result;
 }
 

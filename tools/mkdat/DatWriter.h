@@ -4,6 +4,7 @@
 
 #include "DictLine.h"
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <stdexcept>
@@ -21,18 +22,25 @@ public:
 
 struct Arranged {
     std::vector<DictLine> Lines;
-    std::size_t DroppedWordNet = 0;
-    std::size_t DroppedGcide = 0;
+    // Lines left out for the table's capacity, by source (index: Source's value).
+    std::array<std::size_t, 4> Dropped{};
 };
 
 // The lines in file order. The window lists matches in file order, so what matters is the
 // order inside one headword: the lines of a headword, its spellings in any case together,
-// stand one after another: GCIDE's first, then WordNet's by ClassRank, each source's in its
-// own order (for WordNet, sense order). Headwords follow each other by their a..z-folded
-// UTF-8 bytes.
-// When there are more than maxLines, WordNet is kept whole first and GCIDE fills the room
-// left, both from their front; the rest is dropped and counted.
-Arranged ArrangeLines(std::vector<DictLine> wordNet, std::vector<DictLine> gcide, std::size_t maxLines);
+// stand one after another, by source (see Source), WordNet's by ClassRank, each source's in
+// its own order (for WordNet, sense order), and the senses marked Dated after all others.
+// Headwords follow each other by their a..z-folded UTF-8 bytes.
+// On the way:
+// - a GCIDE sense that is only "See X." takes X's first sense (of its own class if X has
+//   one): `same as "x": ...`; when the file has no X, it goes;
+// - of lines with the same class and text whose headwords differ at most in case, only the
+//   first stays, under the spelling with the fewest capitals ("earth" before "Earth"), which
+//   a reader types.
+// When more than maxLines remain, they are kept by source, the function words first, then
+// WordNet, GCIDE and the inflected forms, each from the front of its own order; the rest is
+// dropped and counted.
+Arranged ArrangeLines(std::vector<DictLine> lines, std::size_t maxLines);
 
 // One field as the loader takes it: TAB, CR, LF, 0x1A and the other control characters
 // become blanks, and what is not well-formed UTF-8 becomes U+FFFD.

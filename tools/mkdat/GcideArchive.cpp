@@ -65,10 +65,11 @@ std::optional<std::uint64_t> DecodeIndexNumber(std::string_view digits)
     return value;
 }
 
-std::vector<EntrySpan> ReadDictIndex(const std::filesystem::path& path, std::uint64_t textSize)
+DictIndex ReadDictIndex(const std::filesystem::path& path, std::uint64_t textSize)
 {
     const std::string text = ReadWholeFile(path);
-    std::vector<EntrySpan> spans;
+    DictIndex index;
+    std::vector<EntrySpan>& spans = index.Spans;
     ForEachLine(text, [&](std::string_view line, std::size_t lineNumber) {
         if (line.empty())
             return;
@@ -83,6 +84,12 @@ std::vector<EntrySpan> ReadDictIndex(const std::filesystem::path& path, std::uin
         if (*offset > textSize || *length > textSize - *offset)
             throw SourceError(AtLine(path, lineNumber, "the entry lies past the end of the dictionary text"));
         spans.push_back({*offset, *length});
+        std::string headword(line.substr(0, tab1));
+        for (char& c : headword) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        index.Headwords.push_back(std::move(headword));
     });
     if (spans.empty())
         throw SourceError(path.string() + ": holds no index entries");
@@ -94,7 +101,9 @@ std::vector<EntrySpan> ReadDictIndex(const std::filesystem::path& path, std::uin
                                 return a.Offset == b.Offset && a.Length == b.Length;
                             }),
                 spans.end());
-    return spans;
+    std::sort(index.Headwords.begin(), index.Headwords.end());
+    index.Headwords.erase(std::unique(index.Headwords.begin(), index.Headwords.end()), index.Headwords.end());
+    return index;
 }
 
 } // namespace lexorin::mkdat

@@ -24,9 +24,15 @@ struct EntrySpan {
     std::uint64_t Length = 0;
 };
 
-// The entries that the index points to, each once, in text order. Several headwords may
-// point to one entry (a plural, an alternative spelling, a word mentioned in it). Throws
-// SourceError for a malformed line or a span past the end of a text of textSize bytes.
-std::vector<EntrySpan> ReadDictIndex(const std::filesystem::path& path, std::uint64_t textSize);
+struct DictIndex {
+    std::vector<EntrySpan> Spans;        // each entry once, in text order
+    std::vector<std::string> Headwords;  // every headword, lower-cased a..z, sorted, each once
+};
+
+// The entries that the index points to and the headwords that point to them. Several
+// headwords may point to one entry (a plural, an alternative spelling, a word mentioned in
+// it). Throws SourceError for a malformed line or a span past the end of a text of textSize
+// bytes.
+DictIndex ReadDictIndex(const std::filesystem::path& path, std::uint64_t textSize);
 
 } // namespace lexorin::mkdat

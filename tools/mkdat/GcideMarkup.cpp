@@ -1,5 +1,7 @@
 #include "GcideMarkup.h"
 
+#include "DefinitionText.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -71,7 +73,153 @@ void AppendBlank(std::string& out)
         out.push_back(' ');
 }
 
+bool IsUpperOrDigit(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+bool IsRomanNumeral(std::string_view word)
+{
+    while (!word.empty() && (word.back() == '.' || word.back() == ','))
+        word.remove_suffix(1);
+    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return c == 'i' || c == 'v' || c == 'x' || c == 'l' || c == 'c';
+    });
+}
+
+bool IsSmallWord(std::string_view word) { return word == "of" || word == "the" || word == "de" || word == "in"; }
+
+std::string_view WordAt(std::string_view text, std::size_t i)
+{
+    const std::size_t end = text.find(' ', i);
+    return text.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+}
+
+// The end of an author's name cited after "--" at i: "Shak.", "B. Jonson.", "Heb. xi. 21.",
+// "Robynson (More's Utopia).", "Motto of the Mackintoshes.": capitalised words, numbers,
+// chapter numerals, a parenthesis opening on a capital, and small words between capitals.
+std::size_t EndOfAuthor(std::string_view text, std::size_t i)
+{
+    std::size_t end = i;
+    for (std::size_t k = i; k < text.size();) {
+        const std::string_view word = WordAt(text, k);
+        std::size_t next = k + word.size();
+        bool part = !word.empty() && (IsUpperOrDigit(word[0]) || word == "&" || IsRomanNumeral(word));
+        if (!part && word.size() >= 2 && word[0] == '(' && IsUpperOrDigit(word[1])) {
+            const std::size_t close = text.find(')', k);
+            part = close != std::string_view::npos;
+            if (part) {
+                next = close + 1;
+                while (next < text.size() && text[next] != ' ')
+                    ++next;
+            }
+        }
+        if (!part && IsSmallWord(word)) {
+            std::size_t after = next + 1;
+            std::string_view following = WordAt(text, std::min(text.size(), after));
+            while (IsSmallWord(following)) {
+                after += following.size() + 1;
+                following = WordAt(text, std::min(text.size(), after));
+            }
+            part = !following.empty() && IsUpperOrDigit(following[0]);
+        }
+        if (!part)
+            break;
+        end = next;
+        k = next + 1;
+    }
+    return end;
+}
+
+bool IsClassLabel(std::string_view item)
+{
+    return item == "abbr." || item == "abbrev." || item == "abbr" || item == "abbrev" || item == "Abbr." ||
+           item == "Abbrev.";
+}
+
+// "[abbr.]" goes; "[informal, abbrev.]" keeps "[informal]".
+std::string WithoutClassLabels(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t close = text[i] == '[' ? text.find(']', i) : std::string_view::npos;
+        if (close == std::string_view::npos) {
+            out.push_back(text[i]);
+            continue;
+        }
+        std::string kept;
+        std::string_view content = text.substr(i + 1, close - i - 1);
+        bool dropped = false;
+        for (std::size_t start = 0; start <= content.size();) {
+            std::size_t comma = content.find(',', start);
+            if (comma == std::string_view::npos)
+                comma = content.size();
+            std::string_view item = content.substr(start, comma - start);
+            while (!item.empty() && item.front() == ' ')
+                item.remove_prefix(1);
+            if (IsClassLabel(item))
+                dropped = true;
+            else
+                kept.append(kept.empty() ? "" : ", ").append(item);
+            start = comma + 1;
+        }
+        if (!dropped)
+            out.append(text.substr(i, close - i + 1));
+        else if (!kept.empty())
+            out.append("[").append(kept).append("]");
+        i = close;
+    }
+    return out;
+}
+
+// "[Perhaps corrupted fr. hold.] Stop!": a sense may open with its own etymology, a bracket
+// of more words than a label ("[Obs.]", "[Scot. & Prov. Eng.]") has.
+std::string_view WithoutLeadingEtymology(std::string_view text)
+{
+    if (!text.starts_with('['))
+        return text;
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos || std::count(text.begin(), text.begin() + std::ptrdiff_t(close), ' ') < 4)
+        return text;
+    return text.substr(close + 1);
+}
+
 } // namespace
+
+std::string CleanGcideSense(std::string_view cleanText)
+{
+    std::string withoutAuthors;
+    for (std::size_t i = 0; i < cleanText.size(); ++i) {
+        if (cleanText.substr(i).starts_with("--") && i + 2 < cleanText.size() && IsUpperOrDigit(cleanText[i + 2])) {
+            i = EndOfAuthor(cleanText, i + 2);
+            if (i >= cleanText.size())
+                break;
+        }
+        withoutAuthors.push_back(cleanText[i]);
+    }
+    return TidyDefinition(WithoutLeadingEtymology(WithoutClassLabels(withoutAuthors)));
+}
+
+bool HasDatedLabel(std::string_view text)
+{
+    static constexpr std::array<std::string_view, 14> Labels{
+        "Obs.", "Obs", "Obsolete", "Archaic", "Archaic.", "R.", "Rare", "Rare.",
+        "Prov.", "Dial.", "Dialect", "Dialect.", "Scot.", "Local"};
+    for (std::size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
+        const std::size_t close = text.find(']', open);
+        if (close == std::string_view::npos)
+            return false;
+        const std::string_view content = text.substr(open + 1, close - open - 1);
+        for (std::size_t i = 0; i < content.size();) {
+            while (i < content.size() && (content[i] == ' ' || content[i] == ','))
+                ++i;
+            std::size_t end = i;
+            while (end < content.size() && content[end] != ' ' && content[end] != ',')
+                ++end;
+            if (end > i && std::find(Labels.begin(), Labels.end(), content.substr(i, end - i)) != Labels.end())
+                return true;
+            i = end;
+        }
+    }
+    return false;
+}
 
 std::optional<std::string_view> CharacterOfCode(std::string_view code)
 {

@@ -22,6 +22,15 @@ bool IsCitation(std::string_view bracketContent);
 // dropped, line breaks and runs of white space made one blank, no blank at either end.
 std::string CleanGcideText(std::string_view text);
 
+// A sense's text, cleaned as above, as the file carries it: the authors cited after
+// quotations ("--Shak.", "--Heb. xi. 21.") and the labels that repeat the class
+// ("[abbr.]") removed.
+std::string CleanGcideSense(std::string_view cleanText);
+
+// Whether the text carries a label for a sense out of common use: "[Obs.]", "[Archaic]",
+// "[R.]" (rare), "[Prov. Eng.]", "[Scot.]", "[Dial.]", "[Local, U.S.]" ...
+bool HasDatedLabel(std::string_view text);
+
 // A headword as the entry spells it between backslashes ("Ab*bre`vi*a\"tion", "Ab\"b['e]`"):
 // syllable and stress marks removed, character codes decoded.
 std::string CleanGcideSpelling(std::string_view spelling);

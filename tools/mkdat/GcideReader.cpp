@@ -2,6 +2,7 @@
 
 #include "GcideArchive.h"
 #include "GcideMarkup.h"
+#include "ShortForms.h"
 #include "SourceFile.h"
 
 #include <algorithm>
@@ -121,15 +122,13 @@ struct Header {
     std::size_t BodyStart = 0;
 };
 
-// "Tho \Tho\, Though \Though\, conj. [AS. ...]": the headwords, the part of speech, and the
-// etymology and field labels that may follow up to the end of the line.
-std::optional<Header> ReadHeader(std::string_view entry)
+// "Tho \Tho\, Though \Though\": every "Name \Spelling\" of the entry, with the blanks, commas
+// and "or"/"and" between them. Leaves i after the last one.
+bool ReadHeadwords(std::string_view entry, std::size_t& i, Header& header)
 {
-    Header header;
-    std::size_t i = 0;
     std::string spelling;
     if (!ReadHeadword(entry, i, spelling))
-        return std::nullopt;
+        return false;
     header.Spellings.push_back(spelling);
     for (;;) {
         std::size_t k = i;
@@ -142,56 +141,80 @@ std::optional<Header> ReadHeader(std::string_view entry)
                 k += joiner.size();
         }
         if (!ReadHeadword(entry, k, spelling))
-            break;
+            return true;
         header.Spellings.push_back(spelling);
         i = k;
     }
+}
 
+// Moves k past what joins two parts of speech: blanks, commas, "&", "or", "and", and the line
+// break after a joiner ("pron. &" / "a.") or before one ("prep." / "and adv.").
+void SkipPartOfSpeechJoiner(std::string_view entry, std::size_t& k, bool afterFirst)
+{
+    bool joined = false;
+    SkipSpaces(entry, k);
+    if (afterFirst && k < entry.size() && entry[k] == '\n') {
+        std::size_t next = k + 1;
+        SkipSpaces(entry, next);
+        const std::string_view rest = entry.substr(next);
+        if (rest.starts_with("& ") || rest.starts_with("and ") || rest.starts_with("or "))
+            k = next;
+    }
+    while (k < entry.size() && (entry[k] == ' ' || entry[k] == ',' || entry[k] == '&')) {
+        joined = joined || entry[k] != ' ';
+        ++k;
+    }
+    for (const std::string_view joiner : {"or ", "and "}) {
+        if (entry.substr(k).starts_with(joiner)) {
+            k += joiner.size();
+            joined = true;
+        }
+    }
+    SkipSpaces(entry, k);
+    if (joined && k < entry.size() && entry[k] == '\n') {
+        ++k;
+        SkipSpaces(entry, k);
+    }
+}
+
+// "prep., adv. & conj.": the abbreviations in lower case that follow the headwords, in order.
+void ReadPartsOfSpeech(std::string_view entry, std::size_t& i, Header& header)
+{
     for (;;) {
         std::size_t k = i;
-        bool joined = false; // "pron. &" goes on, if need be on the next line
-        SkipSpaces(entry, k);
-        if (!header.PartOfSpeech.empty() && k < entry.size() && entry[k] == '\n') {
-            std::size_t next = k + 1;
-            SkipSpaces(entry, next);
-            const std::string_view rest = entry.substr(next);
-            if (rest.starts_with("& ") || rest.starts_with("and ") || rest.starts_with("or "))
-                k = next; // "prep.\n   and adv."
-        }
-        while (k < entry.size() && (entry[k] == ' ' || entry[k] == ',' || entry[k] == '&')) {
-            joined = joined || entry[k] != ' ';
-            ++k;
-        }
-        for (const std::string_view joiner : {"or ", "and "}) {
-            if (entry.substr(k).starts_with(joiner)) {
-                k += joiner.size();
-                joined = true;
-            }
-        }
-        SkipSpaces(entry, k);
-        if (joined && k < entry.size() && entry[k] == '\n') {
-            ++k;
-            SkipSpaces(entry, k);
+        SkipPartOfSpeechJoiner(entry, k, !header.PartOfSpeech.empty());
+        // "conj., or (strictly) p. p.": a remark in parentheses between two parts of speech
+        if (std::size_t after = k; !header.PartOfSpeech.empty() && k < entry.size() && entry[k] == '(' &&
+                                   SkipGroup(entry, after)) {
+            SkipSpaces(entry, after);
+            if (after < entry.size() && IsLower(entry[after]))
+                k = after;
         }
         std::size_t end = k;
         while (end < entry.size() && IsLower(entry[end])) // lower case: "Above." is a definition
             ++end;
         if (end == k || end >= entry.size() || entry[end] != '.')
-            break;
+            return;
         header.PartOfSpeech.emplace_back(entry.substr(k, end + 1 - k));
         i = end + 1;
     }
+}
 
-    // "pron.; pl. of I. [Poss. ...]": grammar notes after a semicolon run to the end of the
-    // line on which their brackets close.
-    {
-        std::size_t k = i;
-        SkipSpaces(entry, k);
-        if (k < entry.size() && entry[k] == ';')
-            i = EndOfBracketedLine(entry, k);
-    }
-    // An etymology may follow a bracket of inflections on a line of its own; a bracket that
-    // opens a line is no citation there, which would end the entry's first paragraph.
+// "pron.; pl. of I. [Poss. ...]": grammar notes after a semicolon run to the end of the line
+// on which their brackets close.
+void SkipGrammarNote(std::string_view entry, std::size_t& i)
+{
+    std::size_t k = i;
+    SkipSpaces(entry, k);
+    if (k < entry.size() && entry[k] == ';')
+        i = EndOfBracketedLine(entry, k);
+}
+
+// Etymologies and field labels in brackets or parentheses. An etymology may follow a bracket
+// of inflections on a line of its own; a bracket that opens a line is no citation there,
+// which would end the entry's first paragraph.
+void SkipEtymology(std::string_view entry, std::size_t& i)
+{
     for (;;) {
         std::size_t k = i;
         SkipSpaces(entry, k);
@@ -202,13 +225,26 @@ std::optional<Header> ReadHeader(std::string_view entry)
             lineStart = true;
         }
         if (k >= entry.size())
-            break;
+            return;
         const bool group = entry[k] == '[' ? !(lineStart && IsCitationLine(LineAt(entry, k)))
                                            : !lineStart && entry[k] == '(';
         if (!group || !SkipGroup(entry, k))
-            break;
+            return;
         i = k;
     }
+}
+
+// "Tho \Tho\, Though \Though\, conj. [AS. ...]": the headwords, the parts of speech, and the
+// grammar notes, etymology and field labels that may follow up to the end of the line.
+std::optional<Header> ReadHeader(std::string_view entry)
+{
+    Header header;
+    std::size_t i = 0;
+    if (!ReadHeadwords(entry, i, header))
+        return std::nullopt;
+    ReadPartsOfSpeech(entry, i, header);
+    SkipGrammarNote(entry, i);
+    SkipEtymology(entry, i);
     header.BodyStart = i;
     return header;
 }
@@ -369,38 +405,81 @@ bool HasAbbreviationLabel(std::string_view entry)
     return false;
 }
 
-// "10", "10th", "1st": written in digits, with an ordinal ending at most.
-bool IsSpelledInDigits(std::string_view spelling)
+std::optional<std::string_view> ClassOfPartOfSpeech(std::string_view pos)
 {
-    std::size_t i = 0;
-    while (i < spelling.size() && IsDigit(spelling[i]))
-        ++i;
-    const std::string_view ending = spelling.substr(i);
-    return i > 0 && (ending.empty() || ending == "st" || ending == "nd" || ending == "rd" || ending == "th");
+    static constexpr std::pair<std::string_view, std::string_view> Classes[] = {
+        {"pron.", "Pronoun"},    {"prep.", "Preposition"}, {"conj.", "Conjunction"},
+        {"interj.", "Interjection"}, {"abbr.", "Abbreviation"}, {"abbrev.", "Abbreviation"},
+        {"a.", "Adjective"},     {"adj.", "Adjective"},    {"adv.", "Adverb"},
+        {"n.", "Noun"},          {"v.", "Verb"},
+    };
+    const std::string lower = Lower(pos);
+    for (const auto& [abbreviation, wordClass] : Classes) {
+        if (lower == abbreviation)
+            return wordClass;
+    }
+    return std::nullopt;
 }
 
-std::optional<std::string_view> ClassOf(const Header& header, std::string_view entry)
+bool IsTakenFromGcide(std::string_view wordClass)
 {
+    return wordClass == "Pronoun" || wordClass == "Preposition" || wordClass == "Conjunction" ||
+           wordClass == "Interjection" || wordClass == "Abbreviation";
+}
+
+// The classes of an entry's senses: those of its parts of speech in the header's order, the
+// first class taken from GCIDE in front (the class of every sense that names no other);
+// empty when the entry has none of GCIDE's classes. An entry without one is an
+// Abbreviation when it carries the label "[abbr.]", and a Numeral when it is an adjective
+// written in digits.
+std::vector<std::string_view> ClassesOf(const Header& header, std::string_view entry)
+{
+    std::vector<std::string_view> classes;
     for (const std::string& pos : header.PartOfSpeech) {
-        const std::string lower = Lower(pos);
-        if (lower == "pron.")
-            return "Pronoun";
-        if (lower == "prep.")
-            return "Preposition";
-        if (lower == "conj.")
-            return "Conjunction";
-        if (lower == "interj.")
-            return "Interjection";
-        if (lower == "abbr." || lower == "abbrev.")
-            return "Abbreviation";
+        const std::optional<std::string_view> wordClass = ClassOfPartOfSpeech(pos);
+        if (wordClass && std::find(classes.begin(), classes.end(), *wordClass) == classes.end())
+            classes.push_back(*wordClass);
+    }
+    const auto taken = std::find_if(classes.begin(), classes.end(), IsTakenFromGcide);
+    if (taken != classes.end()) {
+        std::rotate(classes.begin(), taken, taken + 1);
+        return classes;
     }
     if (HasAbbreviationLabel(entry))
-        return "Abbreviation";
+        return {"Abbreviation"};
     const bool adjective = !header.PartOfSpeech.empty() &&
                            (header.PartOfSpeech[0] == "a." || header.PartOfSpeech[0] == "adj.");
     if (adjective && std::all_of(header.Spellings.begin(), header.Spellings.end(), IsSpelledInDigits))
-        return "Numeral";
-    return std::nullopt;
+        return {"Numeral"};
+    return {};
+}
+
+// The class of one sense of an entry of several parts of speech: the one the sense names
+// first ("As a relative pronoun", "-- as connective of sentences"), among the entry's own;
+// otherwise the entry's first.
+std::string_view SenseClass(std::string_view sense, const std::vector<std::string_view>& classes)
+{
+    static constexpr std::pair<std::string_view, std::string_view> Names[] = {
+        {"pronoun", "Pronoun"},         {"adjective", "Adjective"},     {"conjunction", "Conjunction"},
+        {"connective", "Conjunction"},  {"adverb", "Adverb"},           {"preposition", "Preposition"},
+        {"interjection", "Interjection"},
+    };
+    if (classes.size() == 1)
+        return classes.front();
+    const std::string lower = Lower(sense);
+    std::size_t earliest = std::string::npos;
+    std::string_view named = classes.front();
+    for (const auto& [name, wordClass] : Names) {
+        std::size_t at = lower.find(name);
+        // A whole word: "Used adjectively" names no adjective.
+        while (at != std::string::npos && at + name.size() < lower.size() && IsLower(lower[at + name.size()]))
+            at = lower.find(name, at + 1);
+        if (at < earliest && std::find(classes.begin(), classes.end(), wordClass) != classes.end()) {
+            earliest = at;
+            named = wordClass;
+        }
+    }
+    return named;
 }
 
 // The 1913 dictionary capitalises every headword, so "And" is written as a reader types it,
@@ -425,30 +504,35 @@ std::vector<DictLine> GcideEntryLines(std::string_view entry)
     const std::optional<Header> header = ReadHeader(entry);
     if (!header)
         return {};
-    const std::optional<std::string_view> wordClass = ClassOf(*header, entry);
-    if (!wordClass)
+    const std::vector<std::string_view> classes = ClassesOf(*header, entry);
+    if (classes.empty())
         return {};
     const std::vector<std::string> senses = Definitions(entry.substr(header->BodyStart));
     std::vector<DictLine> lines;
     for (const std::string& spelling : header->Spellings) {
-        const std::string headword = ReaderHeadword(spelling, *wordClass);
-        for (const std::string& sense : senses)
-            lines.push_back({headword, std::string(*wordClass), sense, Source::Gcide, 0});
+        const std::string headword = ReaderHeadword(spelling, classes.front());
+        for (const std::string& sense : senses) {
+            DictLine line{headword, std::string(SenseClass(sense, classes)), CleanGcideSense(sense), Source::Gcide, 0};
+            line.Dated = HasDatedLabel(sense);
+            if (!line.Definition.empty())
+                lines.push_back(std::move(line));
+        }
     }
     return lines;
 }
 
-std::vector<DictLine> ReadGcide(const std::filesystem::path& dir)
+GcideContent ReadGcide(const std::filesystem::path& dir)
 {
     const std::string text = InflateGzipFile(dir / "gcide.dict.dz");
-    const std::vector<EntrySpan> spans = ReadDictIndex(dir / "gcide.index", text.size());
-    std::vector<DictLine> lines;
-    for (const EntrySpan& span : spans) {
+    DictIndex index = ReadDictIndex(dir / "gcide.index", text.size());
+    GcideContent content;
+    for (const EntrySpan& span : index.Spans) {
         std::vector<DictLine> entryLines =
             GcideEntryLines(std::string_view(text).substr(std::size_t(span.Offset), std::size_t(span.Length)));
-        std::move(entryLines.begin(), entryLines.end(), std::back_inserter(lines));
+        std::move(entryLines.begin(), entryLines.end(), std::back_inserter(content.Lines));
     }
-    return lines;
+    content.Headwords = std::move(index.Headwords);
+    return content;
 }
 
 } // namespace lexorin::mkdat

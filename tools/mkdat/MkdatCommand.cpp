@@ -2,9 +2,14 @@
 
 #include "DatWriter.h"
 #include "Dictionary.h"
+#include "FunctionWords.h"
 #include "GcideReader.h"
+#include "Inflections.h"
 #include "LookUpCore.h"
+#include "WordList.h"
 #include "WordNetReader.h"
+
+#include <algorithm>
 
 #include <map>
 #include <ostream>
@@ -14,10 +19,12 @@ namespace lexorin::mkdat {
 namespace {
 
 constexpr const char* Usage =
-    "usage: lexorin-mkdat [--wordnet DIR] [--gcide DIR] -o FILE\n"
+    "usage: lexorin-mkdat [--wordnet DIR] [--gcide DIR] [--words FILE] -o FILE\n"
     "Writes a Lexorin data file (en.dat) from WordNet 3.0 and GCIDE.\n"
-    "  --wordnet DIR  index.* and data.* of WordNet (default /usr/share/wordnet)\n"
+    "  --wordnet DIR  index.*, data.* and *.exc of WordNet (default /usr/share/wordnet)\n"
     "  --gcide DIR    gcide.index and gcide.dict.dz (default /usr/share/dictd)\n"
+    "  --words FILE   a word list that confirms inflected forms\n"
+    "                 (default /usr/share/dict/american-english, package wamerican)\n"
     "  -o FILE        the file to write; replaced only when the new one is complete\n"
     "  --help         this text\n"
     "  --version      the version\n";
@@ -35,18 +42,36 @@ void ReportCounts(const std::filesystem::path& output, const std::vector<DictLin
     }
 }
 
+void ReportDropped(const Arranged& arranged, std::size_t maxLines, std::ostream& err)
+{
+    const auto& dropped = arranged.Dropped;
+    if (std::all_of(dropped.begin(), dropped.end(), [](std::size_t n) { return n == 0; }))
+        return;
+    err << "lexorin-mkdat: the table holds " << maxLines << " lines; dropped "
+        << dropped[std::size_t(Source::FunctionWords)] << " function-word, " << dropped[std::size_t(Source::WordNet)]
+        << " WordNet, " << dropped[std::size_t(Source::Gcide)] << " GCIDE and "
+        << dropped[std::size_t(Source::Inflection)] << " inflected-form lines\n";
+}
+
 } // namespace
 
 int BuildDataFile(const MkdatOptions& options, std::ostream& out, std::ostream& err)
 {
     try {
-        std::vector<DictLine> wordNet = ReadWordNet(options.WordNetDir);
-        std::vector<DictLine> gcide = ReadGcide(options.GcideDir);
+        std::vector<DictLine> lines = ReadWordNet(options.WordNetDir);
+        const std::vector<InflectionException> exceptions = ReadWordNetExceptions(options.WordNetDir);
+        GcideContent gcide = ReadGcide(options.GcideDir);
+        std::vector<std::string> confirming = ReadWordList(options.WordList);
+        confirming.insert(confirming.end(), gcide.Headwords.begin(), gcide.Headwords.end());
+        std::vector<DictLine> functionWords = FunctionWordLines();
+        std::vector<DictLine> inflected =
+            InflectedFormLines(lines, exceptions, WordSet(std::move(confirming)), functionWords);
+        for (std::vector<DictLine>* more : {&gcide.Lines, &inflected, &functionWords})
+            std::move(more->begin(), more->end(), std::back_inserter(lines));
+
         const std::size_t maxLines = options.MaxLines != 0 ? options.MaxLines : std::size_t(DictionaryCapacity);
-        const Arranged arranged = ArrangeLines(std::move(wordNet), std::move(gcide), maxLines);
-        if (arranged.DroppedWordNet + arranged.DroppedGcide != 0)
-            err << "lexorin-mkdat: the table holds " << maxLines << " lines; dropped " << arranged.DroppedWordNet
-                << " WordNet and " << arranged.DroppedGcide << " GCIDE lines\n";
+        const Arranged arranged = ArrangeLines(std::move(lines), maxLines);
+        ReportDropped(arranged, maxLines, err);
         ReplaceFile(options.Output, FormatDataFile(arranged.Lines));
         ReportCounts(options.Output, arranged.Lines, out);
         return 0;
@@ -72,7 +97,8 @@ int RunMkdat(const std::vector<std::string>& arguments, std::ostream& out, std::
             out << "lexorin-mkdat " << LEXORIN_MKDAT_VERSION << '\n';
             return 0;
         }
-        const bool takesValue = argument == "--wordnet" || argument == "--gcide" || argument == "-o";
+        const bool takesValue =
+            argument == "--wordnet" || argument == "--gcide" || argument == "--words" || argument == "-o";
         if (!takesValue || i + 1 == arguments.size() || arguments[i + 1].empty()) {
             err << Usage;
             return 2;
@@ -82,6 +108,8 @@ int RunMkdat(const std::vector<std::string>& arguments, std::ostream& out, std::
             options.WordNetDir = value;
         } else if (argument == "--gcide") {
             options.GcideDir = value;
+        } else if (argument == "--words") {
+            options.WordList = value;
         } else {
             options.Output = value;
             haveOutput = true;

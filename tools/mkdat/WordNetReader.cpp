@@ -1,11 +1,14 @@
 #include "WordNetReader.h"
 
+#include "DefinitionText.h"
+#include "ShortForms.h"
 #include "SourceFile.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 namespace lexorin::mkdat {
@@ -215,7 +218,50 @@ std::uint8_t ClassRank(const LemmaUse& use, std::size_t part)
     return rank;
 }
 
+std::string_view ClassOfWord(std::string_view headword, const PartOfSpeech& part)
+{
+    if (part.IndexPos == 'a' && IsSpelledInDigits(headword))
+        return "Numeral";
+    return part.ClassName;
+}
+
+DictLine SynsetLine(std::string headword, const PartOfSpeech& part, const Synset& synset, std::uint8_t rank)
+{
+    std::vector<std::string> synonyms;
+    for (const std::string_view word : synset.Words)
+        synonyms.push_back(ReaderLemma(word));
+    std::string gloss = TidyDefinition(synset.Gloss);
+    if (const std::optional<ShortForm> shortForm = ShortFormOf(headword, synonyms)) {
+        if (!shortForm->Expansion.empty())
+            gloss = shortForm->Expansion + ": " + gloss;
+        return {std::move(headword), std::string(shortForm->WordClass), std::move(gloss), Source::WordNet, rank};
+    }
+    std::string wordClass(ClassOfWord(headword, part));
+    return {std::move(headword), std::move(wordClass), std::move(gloss), Source::WordNet, rank};
+}
+
 } // namespace
+
+std::vector<InflectionException> ReadWordNetExceptions(const std::filesystem::path& dir)
+{
+    std::vector<InflectionException> exceptions;
+    for (const PartOfSpeech& part : Parts) {
+        const std::filesystem::path path = dir / (std::string(part.FileSuffix) + ".exc");
+        const std::string text = ReadWholeFile(path);
+        ForEachLine(text, [&](std::string_view line, std::size_t lineNumber) {
+            const std::vector<std::string_view> tokens = Tokens(line);
+            if (tokens.empty())
+                return;
+            if (tokens.size() < 2)
+                throw SourceError(AtLine(path, lineNumber, "malformed exception line: expected a form and its base"));
+            for (std::size_t i = 1; i < tokens.size(); ++i) {
+                if (tokens[i] != tokens[0])
+                    exceptions.push_back({ReaderLemma(tokens[0]), ReaderLemma(tokens[i]), std::string(part.ClassName)});
+            }
+        });
+    }
+    return exceptions;
+}
 
 std::string ReaderLemma(std::string_view word)
 {
@@ -258,8 +304,7 @@ std::vector<DictLine> ReadWordNet(const std::filesystem::path& dir)
                     if (std::find(spellings.begin(), spellings.end(), headword) != spellings.end())
                         continue;
                     spellings.push_back(headword);
-                    lines.push_back({std::move(headword), std::string(part.ClassName), std::string(synset.Gloss),
-                                     Source::WordNet, rank});
+                    lines.push_back(SynsetLine(std::move(headword), part, synset, rank));
                 }
                 if (spellings.empty())
                     throw SourceError(AtLine(indexPath, entry.LineNumber,

@@ -1,0 +1,121 @@
+#include "DefinitionText.h"
+
+#include <algorithm>
+
+
+namespace lexorin::mkdat {
+
+namespace {
+
+bool IsLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The apostrophe that closes a `quote': the first one after the opening that no letter
+// follows, so that "`one's own'" closes at the last one.
+std::size_t ClosingApostrophe(std::string_view text, std::size_t open)
+{
+    for (std::size_t j = open + 1; j < text.size() && text[j] != '`' && text[j] != '"'; ++j) {
+        if (text[j] == '\'' && (j + 1 == text.size() || !IsLetter(text[j + 1])))
+            return j;
+    }
+    return std::string_view::npos;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// WordNet names the author of a quoted example after it: "...eat him last"--Winston
+// Churchill. The name runs to the next example or the end.
+std::string WithoutQuotedAuthors(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i).starts_with("\"--") && i + 3 < text.size() && text[i + 3] >= 'A' && text[i + 3] <= 'Z') {
+            out.push_back('"');
+            i = std::min(text.find(';', i), text.size());
+            if (i == text.size())
+                break;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string NormaliseQuotes(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i).starts_with("``") || text.substr(i).starts_with("''")) {
+            out.push_back('"');
+            ++i;
+            continue;
+        }
+        if (text[i] == '`') {
+            const std::size_t close = ClosingApostrophe(text, i);
+            if (close != std::string_view::npos) {
+                out.push_back('"');
+                out.append(text.substr(i + 1, close - i - 1));
+                out.push_back('"');
+                i = close;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::string TidyDefinition(std::string_view text)
+{
+    const std::string quoted = WithoutQuotedAuthors(NormaliseQuotes(text));
+    std::string out;
+    out.reserve(quoted.size());
+    for (const char c : Trimmed(quoted)) {
+        if (c == ' ' && !out.empty() && out.back() == ' ')
+            continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::optional<std::string> SeeReferenceTarget(std::string_view definition)
+{
+    std::string_view rest = Trimmed(definition);
+    for (const std::string_view label : {" [Obs.]", " [R.]", " [Archaic]"}) {
+        if (rest.ends_with(label))
+            rest.remove_suffix(label.size());
+    }
+    if (!rest.starts_with("See ") || !rest.ends_with('.'))
+        return std::nullopt;
+    rest = rest.substr(4, rest.size() - 5);
+    for (const std::string_view lead : {"1st ", "2d ", "3d ", "under ", "the Note under "}) {
+        if (rest.starts_with(lead))
+            rest.remove_prefix(lead.size());
+    }
+    // "Lest, conj." names the entry of a part of speech; the word is what matters here.
+    if (const std::size_t comma = rest.find(", "); comma != std::string_view::npos) {
+        const std::string_view pos = rest.substr(comma + 2);
+        static constexpr std::string_view Parts[] = {"n", "v", "a", "adv", "pron", "prep", "conj", "interj"};
+        if (std::find(std::begin(Parts), std::end(Parts), pos) == std::end(Parts))
+            return std::nullopt;
+        rest = rest.substr(0, comma);
+    }
+    // A word or a short phrase ("See mutual savings bank."), not a sentence.
+    if (rest.empty() || !IsLetter(rest.front()) || std::count(rest.begin(), rest.end(), ' ') > 3)
+        return std::nullopt;
+    for (const char c : rest) {
+        if (!IsLetter(c) && c != '-' && c != '\'' && c != ' ')
+            return std::nullopt;
+    }
+    return std::string(rest);
+}
+
+} // namespace lexorin::mkdat
