@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given groups need, when any is missing.
 #   scripts/deps.sh build gui dict e2e ...
-# Groups: run (what building and running the program needs: compiler, CMake, Ninja; with gui
-#         and dict), build (compilers, CMake, GoogleTest, Google Benchmark),
+# Groups: run (what building and running the program needs: compiler, CMake, Ninja and make,
+#         CMake's default generator; with gui and dict), build (compilers, CMake, GoogleTest,
+#         Google Benchmark),
 #         gui (Qt 6 Widgets, fontconfig's headers, fonts),
 #         dict (WordNet, GCIDE and a word list, zlib), e2e (Xvfb, xdotool, xclip, a window manager,
 #         a session bus),
@@ -12,8 +13,8 @@
 set -euo pipefail
 
 declare -A group=(
-  [run]="cmake ninja-build g++ pkg-config"
-  [build]="cmake ninja-build g++ clang pkg-config libgtest-dev googletest libbenchmark-dev"
+  [run]="cmake ninja-build make g++ pkg-config"
+  [build]="cmake ninja-build make g++ clang pkg-config libgtest-dev googletest libbenchmark-dev"
   [gui]="qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev fonts-crosextra-caladea fonts-crosextra-carlito fonts-dejavu-core"
   [dict]="wordnet-base dict-gcide wamerican zlib1g-dev"
   [e2e]="xvfb xauth xdotool xclip x11-utils libx11-dev openbox dbus-daemon"

@@ -5,6 +5,7 @@
 # window started from there, and a distribution's install with an absolute libexec directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/xvfb.sh
 
 scripts/deps.sh run gui dict package e2e
 build=build/release
@@ -31,11 +32,8 @@ echo "unpacked lexorin-lookup apple: $(head -1 <<<"$out")"
 
 # The unpacked window under Xvfb: its X11 class is the desktop file's StartupWMClass.
 want=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/lexorin.desktop")
-display=:$((200 + RANDOM % 300))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-sleep 1
+mkdir "$root/xvfb"
+start_xvfb "$root/xvfb" 800x600x24 || { echo "Xvfb did not start" >&2; exit 1; }
 "$root/usr/bin/lexorin" >/dev/null 2>&1 &
 program=$!
 class=""

@@ -1,27 +1,39 @@
 #!/usr/bin/env bash
 # Robustness and portability checks, after the normal tests:
-#   1. the core, the tools and their tests built with ASan + UBSan (preset asan), tests run;
-#   2. the core, the look-up tool and their tests built with the scalar paths only, without
-#      SSE2 (preset scalar, LEXORIN_SIMD=OFF), tests run;
-#   3. the core and its tests built with ThreadSanitizer (preset tsan), tests run: the load that
-#      the program starts on a second thread at entry;
-#   4. each libFuzzer target run for LEXORIN_FUZZ_SECONDS (default 60) from the seed corpus;
-#   5. the Windows program (dicttest.exe on the Win32 API), the look-up tool and the tests
-#      cross-built with mingw-w64 (preset mingw); the core, window and end-to-end tests run under
-#      wine in a fresh prefix on an Xvfb display; when wine cannot start, compiled only;
-#   6. the portable Windows ZIP (cpack -G ZIP in the mingw tree) with an en.dat written by the
-#      host's lexorin-mkdat; its contents are checked.
+#   asan           the core, the tools and their tests built with ASan + UBSan (preset asan),
+#                  tests run;
+#   scalar         the core, the look-up tool and their tests built with the scalar paths only,
+#                  without SSE2 (preset scalar, LEXORIN_SIMD=OFF), tests run;
+#   tsan           the core, the Qt program and the tests built with ThreadSanitizer (preset
+#                  tsan); the tests labelled "threads" run, each program once: the load begun at
+#                  entry and fontconfig's thread, beside Qt's start-up in app_test;
+#   fuzz           each libFuzzer target run for LEXORIN_FUZZ_SECONDS (default 60) from the seeds;
+#   windows        the Windows program (dicttest.exe on the Win32 API), the look-up tool and the
+#                  tests cross-built with mingw-w64 (preset mingw);
+#   windows-tests  the core, window and end-to-end tests run under wine in a fresh prefix on an
+#                  Xvfb display; when wine cannot start, compiled only;
+#   windows-zip    the portable Windows ZIP (cpack -G ZIP in the mingw tree) with an en.dat
+#                  written by the host's lexorin-mkdat; its contents are checked.
+#   scripts/robust.sh [STAGE...]   the stages named, in the order above; all without a name
 # Prints the time of each stage at the end. Fails when any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/xvfb.sh
 
+all_stages=(asan scalar tsan fuzz windows windows-tests windows-zip)
+for name in "$@"; do
+  [[ " ${all_stages[*]} " == *" $name "* ]] ||
+    { echo "robust.sh: unknown stage '$name'; the stages are: ${all_stages[*]}" >&2; exit 2; }
+done
+selected=" ${*:-${all_stages[*]}} "
+
 scripts/deps.sh build robust windows e2e dict
 
 declare -a report=()
-stage() { # stage NAME COMMAND...
-  local name=$1 start=$SECONDS
-  shift
+stage() { # stage ID NAME COMMAND...: runs it when ID is selected
+  local id=$1 name=$2 start=$SECONDS
+  shift 2
+  [[ "$selected" == *" $id "* ]] || return 0
   echo "==== $name"
   if "$@"; then
     report+=("$(printf '%-34s %5ds  ok' "$name" $((SECONDS - start)))")
@@ -45,17 +57,12 @@ scalar_paths() {
     ctest --preset scalar -j2
 }
 
-# Each test program runs once as a whole: a process per test, as ctest runs them, costs
-# minutes under ThreadSanitizer. `ctest --preset tsan` runs the same tests one by one.
-tsan_tests=(loader_test hostile_files_test common_test lookup_test error_box_text_test)
+# The tests labelled "threads" (the tsan test preset picks them), each program as one test: a
+# process per test case costs minutes under ThreadSanitizer.
 threads() {
-  local test
   cmake --preset tsan >/dev/null &&
-    cmake --build --preset tsan -j2 --target "${tsan_tests[@]}" || return 1
-  for test in "${tsan_tests[@]}"; do
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1 \
-      "build/tsan/tests/$test" --gtest_brief=1 || return 1
-  done
+    cmake --build --preset tsan -j2 &&
+    ctest --preset tsan -j2
 }
 
 windows_build() {
@@ -95,28 +102,30 @@ windows_tests() {
 # The ZIP holds both programs, en.dat and the licence texts. en.dat comes from the host build's
 # lexorin-mkdat (the "dict" packages); an en.dat already there is used as it is.
 windows_package() {
-  local en_dat=$PWD/build/default/dicttest/en.dat zip listing name
+  local en_dat=$PWD/build/default/dicttest/en.dat zip top listing name
   if [[ ! -s "$en_dat" ]]; then
     cmake --preset default >/dev/null && cmake --build --preset default -j2 --target en_dat || return 1
   fi
-  cmake --preset mingw -DLEXORIN_EN_DAT="$en_dat" >/dev/null &&
-    (cd build/mingw && cpack -G ZIP >/dev/null) || return 1
-  zip=build/mingw/Lexorin-1.0.0.0-win64.zip
+  # The ZIP's name and its top folder carry the project's version: taken from cpack's report.
+  zip=$(cmake --preset mingw -DLEXORIN_PACKAGE_EN_DAT="$en_dat" >/dev/null &&
+    cd build/mingw && cpack -G ZIP | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p') || return 1
+  [[ -f "$zip" ]] || { echo "cpack named no package"; return 1; }
+  top=$(basename "$zip" .zip)
   listing=$(cmake -E tar tf "$zip") || return 1
   for name in dicttest.exe lexorin-lookup.exe en.dat LICENSE.txt COPYRIGHT.txt; do
-    grep -qx "Lexorin-1.0.0.0-win64/$name" <<<"$listing" || { echo "$zip lacks $name"; return 1; }
+    grep -qx "$top/$name" <<<"$listing" || { echo "$zip lacks $name"; return 1; }
   done
   echo "$zip: $(stat -c %s "$zip") bytes"
   cmake -E tar tvf "$zip" | awk '/\.exe$/ { print "  " $NF ": " $5 " bytes" }'
 }
 
-stage "sanitizers (asan build + tests)" sanitizers
-stage "scalar paths (LEXORIN_SIMD=OFF)" scalar_paths
-stage "threads (tsan build + tests)" threads
-stage "fuzzing (${LEXORIN_FUZZ_SECONDS:-60}s per target)" fuzz/run.sh "${LEXORIN_FUZZ_SECONDS:-60}"
-stage "windows (mingw build)" windows_build
-stage "windows tests (wine, Xvfb)" windows_tests
-stage "windows zip (cpack)" windows_package
+stage asan "sanitizers (asan build + tests)" sanitizers
+stage scalar "scalar paths (LEXORIN_SIMD=OFF)" scalar_paths
+stage tsan "threads (tsan build + tests)" threads
+stage fuzz "fuzzing (${LEXORIN_FUZZ_SECONDS:-60}s per target)" fuzz/run.sh "${LEXORIN_FUZZ_SECONDS:-60}"
+stage windows "windows (mingw build)" windows_build
+stage windows-tests "windows tests (wine, Xvfb)" windows_tests
+stage windows-zip "windows zip (cpack)" windows_package
 
 echo "==== robust.sh stages"
 printf '%s\n' "${report[@]}"

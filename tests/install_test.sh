@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The install rules: "cmake --install" of the build tree with a distribution's prefix and with
 # /usr/local, staged under DESTDIR, must give a working program; the links stay right for
-# absolute install directories; an install without a dictionary stops.
-#   install_test.sh BUILD_DIR SOURCE_DIR
+# absolute install directories; en.dat is installed as a file, also when the build tree's is a
+# link; an install without a dictionary stops.
+#   install_test.sh BUILD_DIR SOURCE_DIR [APPSTREAMCLI]
+# Without APPSTREAMCLI the installed tree is not validated.
 set -u
-build=$1
+build=$(realpath "$1")
 source=$2
+appstreamcli=${3:-}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
@@ -61,9 +64,13 @@ LINKS
   [[ $? -eq 0 && "$out" == Noun:* ]] || fail "$prefix: lexorin-lookup apple: $out"
   [[ -f "$(dirname "$(readlink -f "$usr/bin/lexorin")")/en.dat" ]] ||
     fail "$prefix: no en.dat beside the program that bin/lexorin starts"
-  if [[ "$prefix" == /usr ]]; then
+  # The data itself is a file with the bytes of the build tree's en.dat, never a link to it.
+  [[ -f "$usr/share/lexorin/en.dat" && ! -L "$usr/share/lexorin/en.dat" ]] &&
+    cmp -s "$usr/share/lexorin/en.dat" "$build/dicttest/en.dat" ||
+    fail "$prefix: share/lexorin/en.dat is not a copy of the build tree's en.dat"
+  if [[ "$prefix" == /usr && -n "$appstreamcli" ]]; then
     # The metainfo's launchable names the installed desktop file.
-    appstreamcli validate-tree --no-net "$root" >"$dir/validate.log" 2>&1 ||
+    "$appstreamcli" validate-tree --no-net "$root" >"$dir/validate.log" 2>&1 ||
       { cat "$dir/validate.log"; fail "$prefix: appstreamcli validate-tree"; }
   fi
   ((failures == errors)) && ok "install with prefix $prefix"
@@ -71,6 +78,19 @@ LINKS
 stages=0
 check_install /usr
 check_install /usr/local
+
+# A build tree whose en.dat is a symbolic link (the user's own file kept elsewhere) installs the
+# file it leads to: a link would name a path on the build machine. The build tree's file moves
+# beside it while the link stands in, so that it is never anywhere but in the build tree.
+built=$build/dicttest/en.dat
+if [[ -f "$built" && ! -L "$built" ]]; then
+  aside=$built.install-test
+  mv "$built" "$aside" && ln -s "$aside" "$built"
+  trap 'rm -f "$built"; mv "$aside" "$built"; rm -rf "$dir"' EXIT
+  check_install /usr/local
+  rm -f "$built" && mv "$aside" "$built"
+  trap 'rm -rf "$dir"' EXIT
+fi
 
 # The link text for install directories as a distribution may give them, absolute or relative.
 # prefix | link dir | target dir | the link's text
@@ -98,29 +118,44 @@ done <<'CASES'
 /|bin|libexec/lexorin|../libexec/lexorin/dicttest
 CASES
 
-# Before anything is installed: an en.dat in the build tree is kept; without one, lexorin-mkdat
-# writes it, and when it cannot, the install stops with a message and leaves nothing.
+# Before anything is installed: an en.dat in the build tree is kept, and installed as the file
+# it is or leads to; without one, lexorin-mkdat writes it, and when it cannot, the install stops
+# with a message and leaves nothing.
 # name | en.dat there | lexorin-mkdat | exit status (0 or not) | message
 mkdir -p "$dir/ensure"
 printf 'own\tNoun\tthe user'"'"'s\n' >"$dir/ensure/own.dat"
+ln -s "$dir/ensure/own.dat" "$dir/ensure/link.dat"
+ln -s "$dir/ensure/link.dat" "$dir/ensure/link-to-link.dat"
+ln -s "$dir/ensure/gone.dat" "$dir/ensure/dangling.dat"
 while IFS='|' read -r name output mkdat want message; do
   status=0
-  cmake "-DLEXORIN_EN_DAT=$output" "-DLEXORIN_MKDAT=$mkdat" \
+  prefix="$dir/ensure/prefix$((++stages))"
+  cmake "-DLEXORIN_BUILD_TREE_EN_DAT=$output" "-DLEXORIN_MKDAT=$mkdat" \
     "-DLEXORIN_WRITE_EN_DAT=$source/tools/mkdat/WriteEnDat.cmake" \
+    "-DCMAKE_INSTALL_PREFIX=$prefix" -DLEXORIN_EN_DAT_DESTINATION=share/lexorin \
     -P "$source/packaging/EnsureEnDat.cmake" >"$dir/ensure.log" 2>&1 || status=1
   said=$(tr -s ' \n' '  ' <"$dir/ensure.log") # CMake wraps its messages
+  installed=$prefix/share/lexorin/en.dat
   if [[ $status != "$want" ]] || { [[ -n "$message" ]] && ! grep -q -- "$message" <<<"$said"; }; then
     cat "$dir/ensure.log"
     fail "dictionary: $name (status $status)"
-  elif [[ $want == 1 && -e "$output" ]]; then
-    fail "dictionary: $name left $output behind"
+  elif [[ $want == 1 && ( -e "$output" || -e "$installed" ) ]]; then
+    fail "dictionary: $name left $output or $installed behind"
+  elif [[ $want == 0 && ( -L "$installed" || ! -f "$installed" ) ]]; then
+    fail "dictionary: $name: the installed en.dat is not a file"
+  elif [[ $want == 0 ]] && ! cmp -s "$installed" "$dir/ensure/own.dat"; then
+    fail "dictionary: $name: the installed en.dat does not hold the user's file"
   else
     ok "dictionary: $name"
   fi
 done <<CASES
 one there is kept|$dir/ensure/own.dat|/bin/false|0|
+a link is installed as the file it leads to|$dir/ensure/link.dat|/bin/false|0|
+a chain of links too|$dir/ensure/link-to-link.dat|/bin/false|0|
+a link that leads nowhere|$dir/ensure/dangling.dat|/bin/false|1|is a link to $dir/ensure/gone.dat, which does not exist
 no lexorin-mkdat|$dir/ensure/none/en.dat||1|No dictionary to install: .*lexorin-mkdat was not built
 lexorin-mkdat fails|$dir/ensure/none/en.dat|/bin/false|1|No dictionary to install: lexorin-mkdat could not write
+lexorin-mkdat fails where no file can be made: the message says so|/proc/en.dat|/bin/false|1|could not write /proc/en.dat: no file can be made in /proc
 CASES
 [[ $(cat "$dir/ensure/own.dat") == "own"* ]] || fail "dictionary: the user's own en.dat was changed"
 

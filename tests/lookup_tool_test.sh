@@ -112,6 +112,8 @@ check "option without its value" 2 "" 'lexorin-lookup: option --data needs a val
 check "missing file" 2 "" "lexorin-lookup: $dir/missing.dat: File not found." '' --data "$dir/missing.dat" cat
 check "missing file, words on standard input" 2 "" "lexorin-lookup: $dir/missing.dat: File not found." \
   $'cat\n' --data "$dir/missing.dat"
+# An empty name used to give "File not found." with no name at all.
+check "empty file name" 2 "" 'lexorin-lookup: "": File not found.' '' --data "" cat
 check "missing directory" 2 "" "lexorin-lookup: $dir/none/en.dat: Path not found." '' --data "$dir/none/en.dat" cat
 check "a directory as the data file" 2 "" "lexorin-lookup: $dir/folder.dat: File access denied." '' \
   --data "$dir/folder.dat" cat

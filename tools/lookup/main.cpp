@@ -327,7 +327,9 @@ int main(int argc, char** argv)
         return Run(options, *classes, path);
     } catch (...) {
         const std::string message = lexorin::EncodeUtf8(lexorin::ErrorBoxText(std::current_exception()));
-        Complain(options.dataName.empty() ? message : options.dataName + ": " + message);
+        // An empty --data is named as it was typed, so that the message still says which file.
+        const std::string name = options.data && options.dataName.empty() ? "\"\"" : options.dataName;
+        Complain(name.empty() ? message : name + ": " + message);
         return 2;
     }
 }
