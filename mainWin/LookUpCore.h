@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,10 +111,5 @@ private:
 // The result lines for a query, in slot order.
 std::vector<std::u16string> LookUpLines(std::u16string_view query, bool caseSensitive,
                                         const WordClassList& classes, const DictionaryTable& table);
-
-// What a window's LookUp runs: LookUpLines, or in the window tests a stand-in that counts
-// look-ups or makes one fail.
-using LookUpLinesFunction = std::function<std::vector<std::u16string>(
-    std::u16string_view, bool, const WordClassList&, const DictionaryTable&)>;
 
 } // namespace lexorin

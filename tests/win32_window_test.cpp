@@ -12,32 +12,18 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <dwmapi.h>
+#include <oleacc.h>
 
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lexorin::win32 {
-
-// Reaches the window's look-up seam.
-class TmainFrmProbe {
-public:
-    static void Wrap(TmainFrm& window, int& count, bool& fail, const std::exception_ptr& failure)
-    {
-        window.lookUpLines_ = [&count, &fail, failure](std::u16string_view query, bool caseSensitive,
-                                                       const WordClassList& classes,
-                                                       const DictionaryTable& table) {
-            ++count;
-            if (fail)
-                std::rethrow_exception(failure);
-            return LookUpLines(query, caseSensitive, classes, table);
-        };
-    }
-};
-
 namespace {
 
 constexpr char SampleBytes[] = "cat\tNoun\ta small feline\n"
@@ -113,8 +99,13 @@ protected:
     void SetUp() override
     {
         SetErrorBoxCaption(L"Lexorin");
-        window_ = std::make_unique<TmainFrm>();
-        TmainFrmProbe::Wrap(*window_, lookUps_, fail_, failure_);
+        window_ = std::make_unique<TmainFrm>([this](std::u16string_view query, bool caseSensitive,
+                                                    const WordClassList& classes, const DictionaryTable& table) {
+            ++lookUps_;
+            if (fail_)
+                std::rethrow_exception(failure_);
+            return LookUpLines(query, caseSensitive, classes, table);
+        });
         for (int i = 0; i < window_->Classes().Count(); ++i)
             window_->Classes().SetChecked(i, true);
         LoadDictionaryFile(dir_.Write("en.dat", SampleData), Dictionary);
@@ -177,6 +168,51 @@ protected:
     }
 
     bool PanelShown() const { return GetWindowLongPtrW(window_->pn, GWL_STYLE) & WS_VISIBLE; }
+
+    // Handles the queued messages as the program's message loop does, the dialog manager first.
+    void Pump()
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!IsDialogMessageW(window_->Handle, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+    }
+
+    // Characters typed at whatever has the focus, through the message loop.
+    void TypeAtFocus(std::u16string_view text)
+    {
+        for (char16_t c : text) {
+            PostMessageW(GetFocus(), WM_CHAR, WPARAM(c), 1);
+            Pump();
+        }
+    }
+
+    // A key pressed and released at whatever has the focus, through the message loop;
+    // `repeated` marks the press as the keyboard's auto-repeat.
+    void PressAtFocus(WPARAM key, bool repeated = false)
+    {
+        PostMessageW(GetFocus(), WM_KEYDOWN, key, repeated ? LPARAM(1) | (LPARAM(1) << 30) : 1);
+        PostMessageW(GetFocus(), WM_KEYUP, key, LPARAM(1) | (LPARAM(3) << 30));
+        Pump();
+    }
+
+    std::pair<DWORD, DWORD> Edit1Selection() const
+    {
+        DWORD start = 0, end = 0;
+        SendMessageW(window_->Edit1, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+        return {start, end};
+    }
+
+    bool AllClassesChecked() const
+    {
+        for (int i = 0; i < window_->Classes().Count(); ++i)
+            if (!window_->Classes().Checked(i))
+                return false;
+        return true;
+    }
 
     lexorin::testing::TempDir dir_;
     std::unique_ptr<TmainFrm> window_;
@@ -255,8 +291,9 @@ INSTANTIATE_TEST_SUITE_P(
                     u"Initialism: computed axial tomography"}},
         TypingCase{"PrefixOnly", u"ca", true, {}},
         TypingCase{"NoMatch", u"dogs", true, {}},
-        // An edit control's text would end at the U+0000 and lose the Verb line.
-        TypingCase{"NulInADefinition", u"nul", true, {u"Noun: a\uFFFDb", u"Verb: after it"}}),
+        // An edit control's text would end at the U+0000 and lose the Verb line; it shows as
+        // its control picture, as in the Qt window (it was U+FFFD here).
+        TypingCase{"NulInADefinition", u"nul", true, {u"Noun: a\u2400b", u"Verb: after it"}}),
     [](const ::testing::TestParamInfo<TypingCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Win32WindowTest, BackspaceLooksUpAgain)
@@ -449,7 +486,6 @@ TEST_P(Win32FailureTest, ReportedOnceAndTheWindowGoesOn)
     Type(u"ca");
     fail_ = true;
     failure_ = GetParam().failure;
-    TmainFrmProbe::Wrap(*window_, lookUps_, fail_, failure_);
     {
         BoxWatcher watcher;
         Type(u"t");
@@ -458,6 +494,8 @@ TEST_P(Win32FailureTest, ReportedOnceAndTheWindowGoesOn)
     EXPECT_EQ(WindowText(window_->Memo1), u""); // cleared before the scan failed
     EXPECT_TRUE(IsWindow(window_->Handle));
     fail_ = false;
+    // Coming back from the box selects the search text; the caret goes after it again.
+    SendMessageW(window_->Edit1, EM_SETSEL, 3, 3);
     SendMessageW(window_->Edit1, WM_CHAR, VK_BACK, 1);
     Type(u"t");
     EXPECT_EQ(Lines(window_->Memo1).size(), 2u);
@@ -469,6 +507,231 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), {L"Out of memory."}},
                       FailureCase{"AbortIsSilent", std::make_exception_ptr(EAbort(u"quiet")), {}}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
+
+// Where the focus was as the panel hid: the control clicked in the panel.
+struct HiddenFocusCase {
+    const char* name;
+    bool onTheSwitch; // else a class item's name
+    bool byKey;       // the panel hidden by its key, else by a click on the surface
+};
+class Win32HiddenFocusTest : public Win32WindowTest, public ::testing::WithParamInterface<HiddenFocusCase> {};
+
+// Regression: the focus stayed on the hidden control, so the keys went on to it (a space cleared
+// the hidden "Noun" mark), and under wine the message loop then spun in IsDialogMessageW.
+TEST_P(Win32HiddenFocusTest, HidingThePanelMovesTheFocusToTheSearchBox)
+{
+    Type(u"cat");
+    ClickAt({10, 10});
+    if (GetParam().onTheSwitch) {
+        SetFocus(window_->cbCaseSense); // as a press on it does; the press itself would toggle
+    } else {
+        ClickAt(ClassPoint(u"Noun", 40, 6));
+        ASSERT_EQ(window_->Classes().Selected(), ClassIndex(u"Noun"));
+    }
+    ASSERT_TRUE(IsChild(window_->pn, GetFocus()));
+    const int lookUps = lookUps_;
+    if (GetParam().byKey)
+        PressAtFocus(VK_F2);
+    else
+        ClickAt({10, 10});
+    ASSERT_FALSE(PanelShown());
+    ASSERT_EQ(GetFocus(), window_->Edit1); // before any key goes through the loop
+    EXPECT_EQ(Edit1Selection(), (std::pair<DWORD, DWORD>{0, 3}));
+    EXPECT_EQ(lookUps_, lookUps);
+
+    TypeAtFocus(u" d");
+    EXPECT_EQ(WindowText(window_->Edit1), u" d"); // the selected "cat" replaced
+    EXPECT_TRUE(AllClassesChecked());
+    EXPECT_EQ(SendMessageW(window_->cbCaseSense, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(lookUps_, lookUps + 2);
+    TypeAtFocus(u"\b\bdog");
+    EXPECT_EQ(Lines(window_->Memo1), (std::vector<std::u16string>{u"Noun: a canine"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, Win32HiddenFocusTest,
+                         ::testing::Values(HiddenFocusCase{"ClassItemByClick", false, false},
+                                           HiddenFocusCase{"ClassItemByKey", false, true},
+                                           HiddenFocusCase{"SwitchByClick", true, false},
+                                           HiddenFocusCase{"SwitchByKey", true, true}),
+                         [](const ::testing::TestParamInfo<HiddenFocusCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(Win32WindowTest, F2TogglesThePanelWhereverTheFocusIs)
+{
+    Type(u"cat");
+    const std::u16string results = WindowText(window_->Memo1);
+    const int lookUps = lookUps_;
+    PressAtFocus(VK_F2);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(GetFocus(), window_->Edit1); // showing leaves the focus where it is
+    EXPECT_EQ(ClientBounds(window_->Memo1, window_->bodyPn).Top, 89);
+    PressAtFocus(VK_F2, true); // the key held down toggles once
+    EXPECT_TRUE(PanelShown());
+    for (HWND focus : {window_->Memo1, window_->clbClasses, window_->cbCaseSense}) {
+        SetFocus(focus);
+        PressAtFocus(VK_F2);
+        EXPECT_FALSE(PanelShown());
+        PressAtFocus(VK_F2);
+        EXPECT_TRUE(PanelShown());
+    }
+    EXPECT_EQ(WindowText(window_->Edit1), u"cat"); // no edit box takes the key
+    EXPECT_EQ(WindowText(window_->Memo1), results);
+    EXPECT_EQ(lookUps_, lookUps);
+    EXPECT_TRUE(AllClassesChecked());
+}
+
+// A second top-level window that takes the activation away from the main window.
+class OtherWindow {
+public:
+    OtherWindow()
+        : handle_(CreateWindowExW(0, WC_STATICW, L"Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 0, 200,
+                                  100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr))
+    {
+    }
+    ~OtherWindow() { DestroyWindow(handle_); }
+    OtherWindow(const OtherWindow&) = delete;
+    OtherWindow& operator=(const OtherWindow&) = delete;
+    HWND Handle() const { return handle_; }
+
+private:
+    HWND handle_;
+};
+
+// Edit1 selects its whole text when it gets the focus other than by a press of the mouse on it:
+// also when the window becomes active again and hands it the focus back.
+TEST_F(Win32WindowTest, ReactivationSelectsTheSearchText)
+{
+    Type(u"cat");
+    SendMessageW(window_->Edit1, EM_SETSEL, 3, 3); // the caret after the text, as typing leaves it
+    {
+        OtherWindow other;
+        SetForegroundWindow(other.Handle());
+        ASSERT_EQ(GetForegroundWindow(), other.Handle());
+        ASSERT_NE(GetFocus(), window_->Edit1);
+        SetForegroundWindow(window_->Handle);
+    }
+    ASSERT_EQ(GetForegroundWindow(), window_->Handle);
+    EXPECT_EQ(GetFocus(), window_->Edit1);
+    EXPECT_EQ(Edit1Selection(), (std::pair<DWORD, DWORD>{0, 3}));
+}
+
+TEST_F(Win32WindowTest, ReactivationGivesBackTheFocusUnlessItsControlHasBeenHidden)
+{
+    Type(u"cat");
+    ClickAt({10, 10});
+    SetFocus(window_->Memo1);
+    {
+        OtherWindow other;
+        SetForegroundWindow(other.Handle());
+        SetForegroundWindow(window_->Handle);
+    }
+    EXPECT_EQ(GetFocus(), window_->Memo1);
+
+    ClickAt(ClassPoint(u"Noun", 40, 6));
+    ASSERT_EQ(GetFocus(), window_->clbClasses);
+    {
+        OtherWindow other;
+        SetForegroundWindow(other.Handle());
+        window_->Button1Click(window_->Handle); // hidden while another window is active
+        SetForegroundWindow(window_->Handle);
+    }
+    ASSERT_FALSE(PanelShown());
+    EXPECT_EQ(GetFocus(), window_->Edit1);
+    EXPECT_EQ(Edit1Selection(), (std::pair<DWORD, DWORD>{0, 3}));
+    TypeAtFocus(u" ");
+    EXPECT_TRUE(AllClassesChecked());
+}
+
+// How many times the colour changes down the left and the right edge of an item's text area, in
+// the list's client area: a dotted focus rectangle makes many changes, plain ground none (the
+// names keep clear of both edges).
+int FocusDots(HWND list, int index)
+{
+    const int left = (index / 4) * 153 + 16, right = (index / 4) * 153 + 152, top = (index % 4) * 13;
+    UpdateWindow(list);
+    const HDC dc = GetDC(list);
+    int changes = 0;
+    for (int x : {left, right})
+        for (int y = top; y < top + 12; ++y)
+            changes += GetPixel(dc, x, y) != GetPixel(dc, x, y + 1);
+    ReleaseDC(list, dc);
+    return changes;
+}
+
+TEST_F(Win32WindowTest, TheCheckListShowsWhereTheFocusIs)
+{
+    ClickAt({10, 10});
+    const HWND list = window_->clbClasses;
+    EXPECT_EQ(FocusDots(list, 0), 0); // the search box has the focus
+    // Tab from the results area, as the dialog manager moves it.
+    SetFocus(window_->Memo1);
+    PressAtFocus(VK_TAB);
+    ASSERT_EQ(GetFocus(), list);
+    ASSERT_EQ(window_->Classes().Selected(), -1);
+    EXPECT_GE(FocusDots(list, 0), 8) << "nothing selected: the first item is framed";
+    EXPECT_EQ(FocusDots(list, 1), 0);
+
+    // Wine keeps no UI state (WM_QUERYUISTATE answers 0 whatever WM_UPDATEUISTATE said), so
+    // the list is told the state that Windows would keep after each update.
+    static LRESULT uiState = 0;
+    const auto answerUiState = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR) -> LRESULT {
+        return msg == WM_QUERYUISTATE ? uiState : DefSubclassProc(hwnd, msg, wParam, lParam);
+    };
+    SetWindowSubclass(list, answerUiState, 99, 0);
+    uiState = UISF_HIDEFOCUS;
+    SendMessageW(list, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    EXPECT_EQ(FocusDots(list, 0), 0) << "the cue hidden, as Windows' own controls hide it";
+    uiState = 0;
+    SendMessageW(list, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    EXPECT_GE(FocusDots(list, 0), 8);
+    RemoveWindowSubclass(list, answerUiState, 99);
+
+    PressAtFocus(VK_DOWN); // selects the framed first item
+    PressAtFocus(VK_DOWN);
+    ASSERT_EQ(window_->Classes().Selected(), 1);
+    EXPECT_EQ(FocusDots(list, 0), 0);
+    EXPECT_GE(FocusDots(list, 1), 8);
+    SetFocus(window_->Edit1);
+    EXPECT_EQ(FocusDots(list, 1), 0);
+}
+
+// The name and the description of an object as Microsoft Active Accessibility gives them.
+std::wstring AccessibleText(HWND window, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*))
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))))
+        return L"(no object)";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    std::wstring result;
+    if (SUCCEEDED((object->*get)(self, &text)) && text)
+        result = text;
+    SysFreeString(text);
+    object->Release();
+    return result;
+}
+
+TEST_F(Win32WindowTest, TheEditBoxesAreNamedForAssistiveTechnologies)
+{
+    EXPECT_EQ(AccessibleText(window_->Edit1, &IAccessible::get_accName), L"Search");
+    EXPECT_EQ(AccessibleText(window_->Memo1, &IAccessible::get_accName), L"Results");
+}
+
+TEST_F(Win32WindowTest, TheWindowsDescriptionNamesThePanelsKey)
+{
+    // Wine's oleacc has no annotation services (SetHwndPropStr answers E_NOTIMPL): there the
+    // names come from the hidden labels, and the window's description cannot be reached.
+    const std::wstring description = AccessibleText(window_->Handle, &IAccessible::get_accDescription);
+    if (description.empty())
+        GTEST_SKIP() << "no annotation services: the window's description is not reachable";
+    EXPECT_EQ(description, std::wstring(WindowDescription.begin(), WindowDescription.end()));
+}
 
 } // namespace
 } // namespace lexorin::win32

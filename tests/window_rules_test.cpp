@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ namespace lexorin {
 void PrintTo(const Rect& r, std::ostream* os)
 {
     *os << '{' << r.Left << ", " << r.Top << ", " << r.Width << ", " << r.Height << '}';
+}
+void PrintTo(const PanelToggle& t, std::ostream* os)
+{
+    *os << "{shown " << t.Shown << ", focus to the search box " << t.FocusToSearchBox << '}';
 }
 namespace {
 
@@ -234,26 +239,110 @@ TEST(GatherWordClasses, NamesAndMarksInListOrder)
     EXPECT_TRUE(GatherWordClasses(0, [](int) { return u""; }, [](int) { return true; }).empty());
 }
 
-struct JoinCase {
+struct ShownCase {
     const char* name;
     std::vector<std::u16string> lines;
-    std::u16string_view separator;
+    std::u16string_view lineBreak;
     std::u16string expected;
 };
-class JoinLinesTest : public testing::TestWithParam<JoinCase> {};
+class ShownTextTest : public testing::TestWithParam<ShownCase> {};
 
-TEST_P(JoinLinesTest, SeparatorBetweenLinesOnly)
+TEST_P(ShownTextTest, OneLineBreakBetweenLinesAndEveryCharacterVisible)
 {
-    EXPECT_EQ(JoinLines(GetParam().lines, GetParam().separator), GetParam().expected);
+    EXPECT_EQ(ShownText(GetParam().lines, GetParam().lineBreak), GetParam().expected);
+}
+
+// Both line breaks that the windows use: LF for Qt's text document, CR LF for an edit control.
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ShownTextTest,
+    testing::Values(
+        ShownCase{"None", {}, u"\n", u""}, ShownCase{"One", {u"Noun: a cat"}, u"\r\n", u"Noun: a cat"},
+        ShownCase{"Several", {u"a", u"b", u"c"}, u"\r\n", u"a\r\nb\r\nc"},
+        // An empty line in the middle or at the end keeps its place.
+        ShownCase{"EmptyLines", {u"", u"x", u""}, u"\n", u"\nx\n"},
+        // The Win32 window showed U+FFFD for a NUL and U+2028 as it is while the Qt window
+        // showed control pictures: both now show the same stand-ins.
+        ShownCase{"NulShownAsItsPicture", {std::u16string(u"a\0b", 3), u"c"}, u"\r\n", u"a\u2400b\r\nc"},
+        ShownCase{"LineSeparator", {u"a\u2028b"}, u"\r\n", u"a\u2424b"},
+        ShownCase{"ParagraphSeparator", {u"a\u2029b"}, u"\n", u"a\u00B6b"},
+        // A break inside a line is no break of the area: each result stays one line.
+        ShownCase{"BreaksInsideALine", {u"a\rb\nc", u"d"}, u"\r\n", u"a\u240Db\u240Ac\r\nd"},
+        ShownCase{"OtherControlsAndDel", {u"a\u0001\u001F\u007Fb"}, u"\n", u"a\u2401\u241F\u2421b"},
+        ShownCase{"NoncharactersAndObject", {u"\uFDD0\uFDD1\uFFFC"}, u"\n", u"\uFFFD\uFFFD\uFFFD"},
+        ShownCase{"TabAndPlainTextKept", {u"caf\u00E9\t\u00B6 \uFFFD \u2400 \U0001F600"}, u"\n",
+                  u"caf\u00E9\t\u00B6 \uFFFD \u2400 \U0001F600"}),
+    CaseName<ShownCase>);
+
+TEST(ShownUnit, EveryControlCharacterHasAVisibleStandIn)
+{
+    for (char16_t c = 0; c < 0x20; ++c) {
+        if (c == u'\t')
+            continue;
+        EXPECT_EQ(ShownUnit(c), char16_t(0x2400 + c)) << int(c);
+    }
+    // Neighbours of the replaced ranges stay as they are.
+    for (char16_t c : {u' ', u'~', u'\u0080', u'\u2027', u'\u202A', u'\uFDCF', u'\uFDD2', u'\uFFFB', u'\uFFFD'})
+        EXPECT_EQ(ShownUnit(c), c) << int(c);
+}
+
+TEST(LookUpText, RunsTheFunctionWithTheWindowsInputsAndShowsItsLines)
+{
+    const WordClassList classes = StandardWordClasses(false);
+    const DictionaryTable table;
+    int calls = 0;
+    const LookUpLinesFunction lookUp = [&](std::u16string_view query, bool caseSensitive,
+                                           const WordClassList& given, const DictionaryTable& from) {
+        ++calls;
+        EXPECT_EQ(query, u"cat");
+        EXPECT_TRUE(caseSensitive);
+        EXPECT_EQ(&given, &classes);
+        EXPECT_EQ(&from, &table);
+        return std::vector<std::u16string>{u"Noun: a\u2028b", std::u16string(u"Verb: \0", 7)};
+    };
+    EXPECT_EQ(LookUpText(lookUp, u"cat", true, classes, table, u"\r\n"), u"Noun: a\u2424b\r\nVerb: \u2400");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(LookUpText, AFailurePassesOut)
+{
+    const LookUpLinesFunction failing = [](std::u16string_view, bool, const WordClassList&,
+                                           const DictionaryTable&) -> std::vector<std::u16string> {
+        throw std::bad_alloc();
+    };
+    EXPECT_THROW(LookUpText(failing, u"x", false, {}, DictionaryTable(), u"\n"), std::bad_alloc);
+}
+
+struct ToggleCase {
+    const char* name;
+    bool shown, focusInPanel;
+    PanelToggle expected;
+};
+class TogglePanelTest : public testing::TestWithParam<ToggleCase> {};
+
+TEST_P(TogglePanelTest, TheFocusLeavesAPanelThatHides)
+{
+    EXPECT_EQ(TogglePanel(GetParam().shown, GetParam().focusInPanel), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, JoinLinesTest,
-    testing::Values(JoinCase{"None", {}, u"\n", u""}, JoinCase{"One", {u"Noun: a cat"}, u"\r\n", u"Noun: a cat"},
-                    JoinCase{"Several", {u"a", u"b", u"c"}, u"\r\n", u"a\r\nb\r\nc"},
-                    // An empty line in the middle or at the end keeps its place.
-                    JoinCase{"EmptyLines", {u"", u"x", u""}, u"\n", u"\nx\n"}),
-    CaseName<JoinCase>);
+    Toggles, TogglePanelTest,
+    testing::Values(ToggleCase{"ShowsFocusOutside", false, false, {true, false}},
+                    // The focus cannot be inside a hidden panel; if it were, showing keeps it.
+                    ToggleCase{"ShowsFocusInside", false, true, {true, false}},
+                    ToggleCase{"HidesFocusOutside", true, false, {false, false}},
+                    // The keys went on to the hidden control and changed marks nobody saw.
+                    ToggleCase{"HidesFocusInside", true, true, {false, true}}),
+    CaseName<ToggleCase>);
+
+TEST(SelectsWholeText, UnlessTheMousePlacesTheCaretOrTheBoxsOwnMenuCloses)
+{
+    EXPECT_FALSE(SelectsWholeText(FocusCause::Mouse));
+    EXPECT_FALSE(SelectsWholeText(FocusCause::OwnPopup));
+    EXPECT_TRUE(SelectsWholeText(FocusCause::Keyboard));
+    EXPECT_TRUE(SelectsWholeText(FocusCause::Program));
+    // Coming back to the window is focus by no press on the box.
+    EXPECT_TRUE(SelectsWholeText(FocusCause::Activation));
+}
 
 } // namespace
 } // namespace lexorin

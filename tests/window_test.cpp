@@ -24,19 +24,6 @@
 #include <memory>
 #include <new>
 
-namespace lexorin::qt {
-
-// Reaches the window's look-up seam.
-class TmainFrmProbe {
-public:
-    static void SetLookUp(TmainFrm& window, lexorin::LookUpLinesFunction function)
-    {
-        window.lookUpLines_ = std::move(function);
-    }
-};
-
-} // namespace lexorin::qt
-
 using namespace lexorin;
 using namespace lexorin::qt;
 using lexorin::testing::BoxWatcher;
@@ -169,6 +156,10 @@ private slots:
     void lookUpFailure_data();
     void lookUpFailure();
     void tabOrderAndSelection();
+    void hidingThePanelMovesTheFocus_data();
+    void hidingThePanelMovesTheFocus();
+    void f2TogglesThePanel();
+    void reactivationSelectsTheSearchText();
     void accessibility();
     void accessibleActionsLookUp_data();
     void accessibleActionsLookUp();
@@ -183,12 +174,18 @@ private:
     void Click(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton);
     void DoubleClick(QWidget* target, QPoint at);
     void ShowPanel();
+    // Keys as the keyboard sends them: to the window, which hands them to its focus widget
+    // (or to a shortcut).
+    void TypeAtFocus(const QString& text);
+    void PressAtFocus(Qt::Key key);
     QPoint CheckBoxOf(int index) const;
     QPoint NameOf(int index) const;
 
     std::unique_ptr<TmainFrm> window_;
     int lookUps_ = 0;
     Failure failure_ = Failure::None;
+    // What the window's look-up returns instead of LookUpLines' answer, when set.
+    LookUpLinesFunction answer_;
 };
 
 void WindowTest::init()
@@ -196,11 +193,10 @@ void WindowTest::init()
     testing::WriteDataFile(SampleData);
     lookUps_ = 0;
     failure_ = Failure::None;
-    window_ = std::make_unique<TmainFrm>();
-    mainFrm = window_.get();
-    TmainFrmProbe::SetLookUp(*window_, [this](std::u16string_view query, bool caseSensitive,
-                                              const WordClassList& classes,
-                                              const DictionaryTable& table) {
+    answer_ = nullptr;
+    window_ = std::make_unique<TmainFrm>([this](std::u16string_view query, bool caseSensitive,
+                                                const WordClassList& classes,
+                                                const DictionaryTable& table) {
         ++lookUps_;
         switch (failure_) {
         case Failure::OwnException:
@@ -212,8 +208,10 @@ void WindowTest::init()
         case Failure::None:
             break;
         }
-        return LookUpLines(query, caseSensitive, classes, table);
+        return answer_ ? answer_(query, caseSensitive, classes, table)
+                       : LookUpLines(query, caseSensitive, classes, table);
     });
+    mainFrm = window_.get();
     window_->FormCreate(window_.get());
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -242,6 +240,14 @@ void WindowTest::ShowPanel()
     Click(window_.get(), QPoint(20, 15));
     QVERIFY(window_->pn->isVisible());
 }
+
+void WindowTest::TypeAtFocus(const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(window_->windowHandle(), c.toLatin1());
+}
+
+void WindowTest::PressAtFocus(Qt::Key key) { QTest::keyClick(window_->windowHandle(), key); }
 
 QPoint WindowTest::CheckBoxOf(int index) const
 {
@@ -781,6 +787,9 @@ void WindowTest::lookUpFailure()
     // The offscreen platform has no window manager to hand the activation back after a box.
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (!boxText.isEmpty()) // coming back from the box selects
+        QCOMPARE(w.Edit1->selectedText(), QStringLiteral("cat"));
+    w.Edit1->end(false);
     QTest::keyClick(w.Edit1, Qt::Key_Backspace);
     QTest::keyClick(w.Edit1, Qt::Key_T);
     QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
@@ -807,6 +816,96 @@ void WindowTest::tabOrderAndSelection()
     QVERIFY(!w.Memo1->toPlainText().contains(QLatin1Char('\t')));
 }
 
+void WindowTest::hidingThePanelMovesTheFocus_data()
+{
+    QTest::addColumn<bool>("onTheSwitch"); // else a class item's name
+    QTest::addColumn<bool>("byKey");       // hidden by F2, else by a click on the surface
+    QTest::newRow("class item, click") << false << false;
+    QTest::newRow("class item, F2") << false << true;
+    QTest::newRow("switch, click") << true << false;
+    QTest::newRow("switch, F2") << true << true;
+}
+
+// A hidden control must not keep the keys: the space bar would toggle a mark nobody sees.
+void WindowTest::hidingThePanelMovesTheFocus()
+{
+    QFETCH(bool, onTheSwitch);
+    QFETCH(bool, byKey);
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    ShowPanel();
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    if (onTheSwitch) {
+        w.cbCaseSense->setFocus(Qt::MouseFocusReason); // as a press does; the click would toggle
+    } else {
+        Click(w.clbClasses->viewport(), NameOf(ClassIndex("Noun")));
+        QVERIFY(w.clbClasses->item(ClassIndex("Noun"))->isSelected());
+    }
+    QVERIFY(w.pn->isAncestorOf(QApplication::focusWidget()));
+    const int before = lookUps_;
+    if (byKey)
+        PressAtFocus(Qt::Key_F2);
+    else
+        Click(&w, QPoint(20, 15));
+    QVERIFY(!w.pn->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.Edit1);
+    QCOMPARE(w.Edit1->selectedText(), QStringLiteral("cat"));
+    QCOMPARE(lookUps_, before);
+
+    TypeAtFocus(QStringLiteral(" d"));
+    QCOMPARE(w.Edit1->text(), QStringLiteral(" d")); // the selected text replaced
+    QCOMPARE(lookUps_, before + 2);
+    for (int i = 0; i < w.clbClasses->count(); ++i)
+        QCOMPARE(w.clbClasses->item(i)->checkState(), Qt::Checked);
+    QVERIFY(w.cbCaseSense->isChecked());
+}
+
+void WindowTest::f2TogglesThePanel()
+{
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    const QString results = w.Memo1->toPlainText();
+    const int before = lookUps_;
+    PressAtFocus(Qt::Key_F2);
+    QVERIFY(w.pn->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.Edit1); // showing leaves the focus where it is
+    QCOMPARE(w.Memo1->geometry().top(), 89);
+    for (QWidget* focus : {static_cast<QWidget*>(w.Memo1), static_cast<QWidget*>(w.clbClasses),
+                           static_cast<QWidget*>(w.cbCaseSense)}) {
+        focus->setFocus(Qt::TabFocusReason);
+        PressAtFocus(Qt::Key_F2);
+        QVERIFY(!w.pn->isVisible());
+        PressAtFocus(Qt::Key_F2);
+        QVERIFY(w.pn->isVisible());
+    }
+    QCOMPARE(w.Edit1->text(), QStringLiteral("cat")); // no control takes the key
+    QCOMPARE(w.Memo1->toPlainText(), results);
+    QCOMPARE(lookUps_, before);
+    for (int i = 0; i < w.clbClasses->count(); ++i)
+        QCOMPARE(w.clbClasses->item(i)->checkState(), Qt::Checked);
+}
+
+// Edit1 selects its whole text when it gets the focus other than by a press of the mouse on it:
+// also when the window becomes active again and hands it the focus back.
+void WindowTest::reactivationSelectsTheSearchText()
+{
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    QVERIFY(!w.Edit1->hasSelectedText());
+    {
+        QWidget other;
+        other.setGeometry(700, 0, 200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!w.Edit1->hasFocus());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    QVERIFY(w.Edit1->hasFocus());
+    QCOMPARE(w.Edit1->selectedText(), QStringLiteral("cat"));
+}
+
 void WindowTest::accessibility()
 {
     TmainFrm& w = *window_;
@@ -819,6 +918,9 @@ void WindowTest::accessibility()
     QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Word classes"));
     QCOMPARE(QAccessible::queryAccessibleInterface(w.cbCaseSense)->text(QAccessible::Name),
              QStringLiteral("Case-Sensitivity"));
+    // The window tells how to reach the options without the mouse.
+    QVERIFY(QAccessible::queryAccessibleInterface(&w)->text(QAccessible::Description).contains(
+        QStringLiteral("F2")));
 
     const int noun = ClassIndex("Noun");
     const auto nounState = [&] {
@@ -919,10 +1021,9 @@ void WindowTest::oneLinePerResult()
     QFETCH(QString, shown);
     TmainFrm& w = *window_;
     const std::u16string line = u"Noun: " + definition.toStdU16String();
-    TmainFrmProbe::SetLookUp(w, [&](std::u16string_view, bool, const WordClassList&,
-                                    const DictionaryTable&) {
+    answer_ = [&](std::u16string_view, bool, const WordClassList&, const DictionaryTable&) {
         return std::vector<std::u16string>{line, u"Verb: next", line};
-    });
+    };
     QTest::keyClick(w.Edit1, Qt::Key_X);
     const QStringList expected{"Noun: " + shown, "Verb: next", "Noun: " + shown};
     QTextDocument* document = w.Memo1->document();

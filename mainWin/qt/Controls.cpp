@@ -21,6 +21,11 @@
 
 namespace lexorin::qt {
 
+namespace {
+QRect ToQRect(const Rect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
+Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+} // namespace
+
 // ---- TPanel ----
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent)
@@ -30,32 +35,20 @@ TPanel::TPanel(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_NoMousePropagation);
 }
 
-void TPanel::SetTopControl(QWidget* control)
+void TPanel::SetAlignedControls(QWidget* top, QWidget* client)
 {
-    top_ = control;
-    control->installEventFilter(this);
-    AlignControls();
-}
-
-void TPanel::SetClientControl(QWidget* control, int margin)
-{
-    client_ = control;
-    clientMargin_ = margin;
+    top_ = top;
+    client_ = client;
+    top->installEventFilter(this);
     AlignControls();
 }
 
 void TPanel::AlignControls()
 {
-    QRect free = rect();
-    if (top_ && top_->isVisibleTo(this)) {
-        top_->setGeometry(free.left(), free.top(), free.width(), top_->height());
-        free.setTop(free.top() + top_->height());
-    }
-    if (client_) {
-        const int m = clientMargin_;
-        client_->setGeometry(free.left() + m, free.top() + m, free.width() - 2 * m,
-                             free.height() - 2 * m);
-    }
+    if (!top_ || !client_)
+        return;
+    top_->setGeometry(ToQRect(PanelBounds(width())));
+    client_->setGeometry(ToQRect(MemoBounds(width(), height(), top_->isVisibleTo(this))));
 }
 
 void TPanel::resizeEvent(QResizeEvent* event)
@@ -86,12 +79,33 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
     setPalette(p);
 }
 
+namespace {
+
+FocusCause CauseOf(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::MouseFocusReason:
+        return FocusCause::Mouse;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::MenuBarFocusReason:
+        return FocusCause::Keyboard;
+    case Qt::ActiveWindowFocusReason:
+        return FocusCause::Activation;
+    case Qt::PopupFocusReason: // the box's context menu, the only popup over it
+        return FocusCause::OwnPopup;
+    default:
+        return FocusCause::Program;
+    }
+}
+
+} // namespace
+
 void TEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    // Qt selects on Tab, Backtab and shortcuts; focus set by the program counts as well. The
-    // mouse places the caret, and a window or popup coming back leaves the selection as it was.
-    if (event->reason() == Qt::OtherFocusReason)
+    if (SelectsWholeText(CauseOf(event->reason())))
         selectAll();
 }
 
@@ -366,11 +380,6 @@ TCheckBox::TCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, par
 }
 
 // ---- TCheckListBox ----
-
-namespace {
-QRect ToQRect(const Rect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
-Rect FromQRect(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
-} // namespace
 
 TCheckListBox::TCheckListBox(QWidget* parent)
     : QListWidget(parent), delegate_(new TCheckListDelegate(this))

@@ -1,7 +1,8 @@
 // The control kinds the main window is made of, where Qt's own widgets behave differently from
-// what the window needs: a check box whose accessible toggle is a click, a panel that aligns its children and keeps clicks to itself, an edit
-// box that selects its text when tabbed into, and a check list that toggles marks on a press of
-// the check box or the space bar and tells only those user toggles apart.
+// what the window needs: a check box whose accessible toggle is a click, a panel that aligns its
+// children and keeps clicks to itself, an edit box that selects its text when it gets the focus
+// other than by the mouse, and a check list that toggles marks on a press of the check box or
+// the space bar and tells only those user toggles apart.
 #pragma once
 
 #include <QCheckBox>
@@ -13,17 +14,17 @@
 
 namespace lexorin::qt {
 
-// A plain panel. One child may be aligned to its top (full width, own height) and one to the
-// rest of it with a margin on every side; both follow every resize of the panel and every
-// change of the top child's visibility at once. Clicks that its children leave unhandled stop
-// here instead of reaching the window behind it.
+// A plain panel. As the body, it aligns two children by the body's alignment rule: the options
+// panel at its top, at full width, and the results area in the rest with a margin on every
+// side; both follow every resize of the body and every change of the options panel's
+// visibility at once. Clicks that its children leave unhandled stop here instead of reaching
+// the window behind it.
 class TPanel : public QWidget {
     Q_OBJECT
 public:
     explicit TPanel(QWidget* parent);
 
-    void SetTopControl(QWidget* control);
-    void SetClientControl(QWidget* control, int margin);
+    void SetAlignedControls(QWidget* top, QWidget* client);
     void AlignControls();
 
 protected:
@@ -33,11 +34,10 @@ protected:
 private:
     QWidget* top_ = nullptr;
     QWidget* client_ = nullptr;
-    int clientMargin_ = 0;
 };
 
 // A single-line edit box that selects its whole text whenever it gets the focus other than by
-// the mouse, and hides its selection while the window is inactive. Text that arrives with line
+// the mouse (SelectsWholeText), and hides its selection while the window is inactive. Text that arrives with line
 // breaks (a paste by key or menu, the middle button's paste of the selection, a drop) is taken
 // up to its first CR or LF, in one edit.
 class TEdit : public QLineEdit {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QShortcut>
 
 #ifdef _WIN32
 #include <QPainter>
@@ -16,6 +17,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace lexorin::qt {
 
@@ -68,46 +70,6 @@ std::u16string_view View(const QString& text)
     return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
 
-// The text that Memo1 shows for the joined result lines. A text document takes some characters
-// as structure rather than text: U+2029 and the noncharacters U+FDD0 and U+FDD1 would start
-// new lines, U+2028 breaks a line, and NUL and U+FFFC show nothing, as do the other control
-// characters. Each of them is shown by a visible stand-in instead, so that every result keeps
-// exactly one line and no character is hidden: C0 controls and DEL by their control pictures
-// (NUL as U+2400), U+2028 as U+2424, U+2029 as the pilcrow U+00B6, U+FDD0, U+FDD1 and U+FFFC
-// as U+FFFD. LF, which separates the lines, is left as it is: no result line holds one. Only the
-// display changes; copying from Memo1 gives the text as shown.
-QString ShownText(QString text)
-{
-    const auto standIn = [](char16_t c) -> char16_t {
-        if (c < 0x20)
-            return c == u'\n' || c == u'\t' ? c : char16_t(0x2400 + c);
-        switch (c) {
-        case 0x7F:
-            return 0x2421;
-        case 0x2028:
-            return 0x2424;
-        case 0x2029:
-            return 0x00B6;
-        case 0xFDD0:
-        case 0xFDD1:
-        case 0xFFFC:
-            return 0xFFFD;
-        default:
-            return c;
-        }
-    };
-    const qsizetype n = text.size();
-    const QChar* units = text.constData();
-    qsizetype i = 0;
-    while (i < n && standIn(units[i].unicode()) == units[i].unicode())
-        ++i;
-    if (i == n)
-        return text; // the common case: nothing to replace, nothing copied
-    for (QChar* unit = text.data() + i; unit != text.data() + n; ++unit)
-        *unit = QChar(standIn(unit->unicode()));
-    return text;
-}
-
 // Suspends the repainting of a widget for its lifetime; on every way out the widget repaints
 // once.
 class UpdatesSuspended {
@@ -123,9 +85,11 @@ private:
 
 } // namespace
 
-TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
+TmainFrm::TmainFrm(LookUpLinesFunction lookUpLines, QWidget* parent)
+    : QWidget(parent), lookUpLines_(std::move(lookUpLines))
 {
     setWindowTitle(ToQString(WindowCaption));
+    setAccessibleDescription(ToQString(WindowDescription));
     setFont(DesignedFont(WindowFontFamily, WindowFontHeight));
     resize(ClientWidth, ClientHeight);
 
@@ -180,8 +144,7 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
     cbCaseSense->setChecked(true);
     PinWhite(cbCaseSense, SurfaceRoles);
 
-    bodyPn->SetTopControl(pn);
-    bodyPn->SetClientControl(Memo1, BodyMargin);
+    bodyPn->SetAlignedControls(pn, Memo1);
 
     setTabOrder(Edit1, Memo1);
     setTabOrder(Memo1, clbClasses);
@@ -195,6 +158,11 @@ TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
             [this] { Guarded([this] { Edit1Change(clbClasses); }); });
     connect(cbCaseSense, &QCheckBox::clicked, this,
             [this] { Guarded([this] { Edit1Change(cbCaseSense); }); });
+
+    // The options panel's key, wherever the focus is in the window.
+    auto* panelKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    static_assert(PanelToggleKeyName == u"F2");
+    connect(panelKey, &QShortcut::activated, this, [this] { Guarded([this] { Button1Click(this); }); });
 
 #ifdef _WIN32
     // The glass band is painted transparent over the extended frame; the rest of the
@@ -223,14 +191,18 @@ void TmainFrm::LookUp(const QString& query)
 {
     UpdatesSuspended suspended(Memo1);
     Memo1->clear();
-    const std::vector<std::u16string> lines =
-        lookUpLines_(View(query), cbCaseSense->isChecked(), CheckedClasses(), Dictionary);
-    Memo1->setPlainText(ShownText(ToQString(JoinLines(lines, u"\n"))));
+    // A text document's own line break: each result becomes one block.
+    Memo1->setPlainText(ToQString(LookUpText(lookUpLines_, View(query), cbCaseSense->isChecked(),
+                                             CheckedClasses(), Dictionary, u"\n")));
 }
 
 void TmainFrm::Button1Click(QObject*)
 {
-    pn->setVisible(!pn->isVisibleTo(bodyPn)); // the body re-aligns Memo1 at once
+    const QWidget* focus = focusWidget(); // also while another window is active
+    const PanelToggle toggle = TogglePanel(pn->isVisibleTo(bodyPn), focus && pn->isAncestorOf(focus));
+    if (toggle.FocusToSearchBox)
+        Edit1->setFocus(Qt::OtherFocusReason);
+    pn->setVisible(toggle.Shown); // the body re-aligns Memo1 at once
 }
 
 void TmainFrm::WMSize()

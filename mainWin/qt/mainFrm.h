@@ -26,7 +26,8 @@ class TmainFrm : public QWidget {
 public:
     // Builds the window and its controls with their designed properties, hidden. FormCreate is
     // not run here: the creator runs it once the window exists (see TApplication::CreateForm).
-    explicit TmainFrm(QWidget* parent = nullptr);
+    // LookUp runs lookUpLines.
+    explicit TmainFrm(LookUpLinesFunction lookUpLines = LookUpLines, QWidget* parent = nullptr);
 
     // The controls, in the order the window declares them.
     TEdit* Edit1;
@@ -42,7 +43,8 @@ public:
     void LookUp(const QString& query);
     // The three search events: the search text, a class mark or the switch changed by the user.
     void Edit1Change(QObject* Sender);
-    // A click on the window's own surface: shows or hides the options panel.
+    // A click on the window's own surface, or its key: shows or hides the options panel. The
+    // focus leaves the panel for Edit1 as the panel hides.
     void Button1Click(QObject* Sender);
     // After every change of the client size: centres the search box.
     void WMSize();
@@ -68,9 +70,7 @@ private:
     // A left press that began on the surface; its release there is the click.
     SurfaceClick surfaceClick_;
 
-    // What LookUp runs. Only the window tests replace it, to count look-ups or make one fail.
-    LookUpLinesFunction lookUpLines_ = &LookUpLines;
-    friend class TmainFrmProbe;
+    const LookUpLinesFunction lookUpLines_;
 };
 
 // The one main window, set by its creator before FormCreate runs.

@@ -99,19 +99,59 @@ bool SurfaceClick::Release(bool leftButton, bool insideClient) noexcept
     return insideClient;
 }
 
-std::u16string JoinLines(const std::vector<std::u16string>& lines, std::u16string_view separator)
+bool SelectsWholeText(FocusCause cause) noexcept
+{
+    return cause != FocusCause::Mouse && cause != FocusCause::OwnPopup;
+}
+
+PanelToggle TogglePanel(bool shown, bool focusInPanel) noexcept
+{
+    return {!shown, shown && focusInPanel};
+}
+
+char16_t ShownUnit(char16_t unit) noexcept
+{
+    if (unit < 0x20)
+        return unit == u'\t' ? unit : char16_t(0x2400 + unit);
+    switch (unit) {
+    case 0x7F:
+        return 0x2421;
+    case 0x2028:
+        return 0x2424;
+    case 0x2029:
+        return 0x00B6;
+    case 0xFDD0:
+    case 0xFDD1:
+    case 0xFFFC:
+        return 0xFFFD;
+    default:
+        return unit;
+    }
+}
+
+std::u16string ShownText(const std::vector<std::u16string>& lines, std::u16string_view lineBreak)
 {
     std::size_t units = 0;
     for (const std::u16string& line : lines)
-        units += line.size() + separator.size();
+        units += line.size() + lineBreak.size();
     std::u16string text;
     text.reserve(units);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            text += separator;
+            text += lineBreak;
+        const std::size_t start = text.size();
         text += lines[i];
+        std::transform(text.begin() + std::ptrdiff_t(start), text.end(), text.begin() + std::ptrdiff_t(start),
+                       ShownUnit);
     }
     return text;
+}
+
+std::u16string LookUpText(const LookUpLinesFunction& lookUpLines, std::u16string_view query,
+                          bool caseSensitive, const WordClassList& classes,
+                          const DictionaryTable& table, std::u16string_view lineBreak)
+{
+    return ShownText(lookUpLines(query, caseSensitive, classes, table), lineBreak);
 }
 
 } // namespace lexorin

@@ -1,13 +1,15 @@
 // The window rules that the Qt window and the Win32 window share, free of any toolkit: the
 // designed layout, the centring of the search box, the body's alignment, the check list's grid
-// and click areas, which clicks on the window's surface toggle the options panel, and the
-// look-up's inputs and output. Sizes are in pixels at 96 pixels per inch unless a function takes
-// the screen's resolution; each front end maps the results onto its own controls.
+// and click areas, which clicks on the window's surface toggle the options panel, where the
+// keyboard focus goes and when the search box selects its text, and the look-up with the text
+// the results area shows. Sizes are in pixels at 96 pixels per inch unless a function takes the
+// screen's resolution; each front end maps the results onto its own controls.
 #pragma once
 
 #include "LookUpCore.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,7 +133,52 @@ private:
     bool pressed_ = false;
 };
 
-// ---- The look-up's inputs and output ----
+// ---- The keyboard focus and the options panel ----
+
+// How a control comes by the keyboard focus.
+enum class FocusCause {
+    Mouse,      // a press of the mouse on the control itself
+    Keyboard,   // Tab, Shift+Tab or another key that moves the focus
+    Activation, // the window becomes the active window again and hands the focus back
+    Program,    // the window moves it, e.g. out of the options panel as that hides
+    OwnPopup,   // the control's own context menu closed; the focus never left the window
+};
+
+// Whether Edit1 selects its whole text as it gets the focus: always, except by a press of the
+// mouse on it, which places the caret. A window that becomes active again hands the focus to
+// Edit1 by no press on the box (the user came back by the keyboard, the task bar or the frame),
+// so the text is selected then too, and typing replaces it; a press that reactivates the window
+// on the box itself places the caret after the activation has selected. The box's own context
+// menu closing is no new focus: the menu's command works on the selection, which stays.
+bool SelectsWholeText(FocusCause cause) noexcept;
+
+// What a toggle of the options panel does, by a click on the surface or by its key: the panel's
+// new visibility, and whether the focus, being inside the panel as it hides, moves to Edit1
+// (selecting its text, as FocusCause::Program). A hidden control must not keep the keys: they
+// would change marks that nobody sees.
+struct PanelToggle {
+    bool Shown = false;
+    bool FocusToSearchBox = false;
+    friend constexpr bool operator==(const PanelToggle&, const PanelToggle&) = default;
+};
+PanelToggle TogglePanel(bool shown, bool focusInPanel) noexcept;
+
+// The key that toggles the options panel as a click on the surface does, for the keyboard and
+// screen readers: F2, unmodified. No edit box, text area, list or check box of either toolkit
+// takes it, nor Windows' dialog manager; screen readers (NVDA, JAWS, Narrator, Orca) bind the
+// function keys only with their own modifier. Each front end maps it onto its own key code.
+inline constexpr std::u16string_view PanelToggleKeyName = u"F2";
+// The window's accessible description: how to reach the options without the mouse.
+inline constexpr std::u16string_view WindowDescription =
+    u"Type a word to look it up. F2 shows or hides the options: the word classes and the "
+    u"case-sensitivity switch.";
+
+// ---- The look-up and the text the results area shows ----
+
+// What a window's LookUp runs: LookUpLines, unless the window's creator hands it another
+// function (the window tests count look-ups with one, or make one fail).
+using LookUpLinesFunction = std::function<std::vector<std::u16string>(
+    std::u16string_view, bool, const WordClassList&, const DictionaryTable&)>;
 
 // The word-class list from the check list's items, in list order: nameOf(i) and checkedOf(i)
 // for i in [0, count).
@@ -145,7 +192,26 @@ WordClassList GatherWordClasses(int count, NameOf nameOf, CheckedOf checkedOf)
     return classes;
 }
 
-// The result lines as one text, the separator between lines and none after the last.
-std::u16string JoinLines(const std::vector<std::u16string>& lines, std::u16string_view separator);
+// The character that the results area shows for a code unit of a result line. A text control
+// takes some characters as structure rather than text: a NUL ends an edit control's text and
+// would hide every line after it; CR and LF break lines; U+2028, U+2029 and, in Qt's text
+// document, the noncharacters U+FDD0 and U+FDD1 start new lines; U+FFFC and the other control
+// characters show nothing. Each is shown by a visible stand-in, so that every result keeps
+// exactly one line and no character is hidden: C0 controls and DEL by their control pictures
+// (NUL as U+2400, CR as U+240D), U+2028 as U+2424, U+2029 as the pilcrow U+00B6, U+FDD0,
+// U+FDD1 and U+FFFC as U+FFFD. TAB shows as the space it makes. Only the display changes:
+// copying from the results area gives the text as shown.
+char16_t ShownUnit(char16_t unit) noexcept;
+
+// The text of the results area for the result lines: each line's units as ShownUnit gives
+// them, and lineBreak, the area's own line break, between two lines (none after the last).
+std::u16string ShownText(const std::vector<std::u16string>& lines, std::u16string_view lineBreak);
+
+// LookUp's sequence, the same in both windows: the result lines for the query under the
+// options (the case-sensitivity flag and the marks, as GatherWordClasses takes them from the
+// check list), as the results area shows them.
+std::u16string LookUpText(const LookUpLinesFunction& lookUpLines, std::u16string_view query,
+                          bool caseSensitive, const WordClassList& classes,
+                          const DictionaryTable& table, std::u16string_view lineBreak);
 
 } // namespace lexorin

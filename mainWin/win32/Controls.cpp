@@ -164,6 +164,11 @@ LRESULT TCheckListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS:
         InvalidateRect(handle_, nullptr, TRUE);
         return 0;
+    case WM_UPDATEUISTATE: { // the focus cue shown or hidden, as Windows' own controls follow it
+        const LRESULT result = DefWindowProcW(handle_, msg, wParam, lParam);
+        InvalidateRect(handle_, nullptr, TRUE);
+        return result;
+    }
     case WM_LBUTTONDOWN:
         SetFocus(handle_);
         Press(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -243,7 +248,11 @@ void TCheckListBox::Paint()
     const HGDIOBJ oldFont = SelectObject(dc, font_ ? HGDIOBJ(font_) : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     const CheckListGrid grid(client.right, client.bottom, itemHeight_, columns_);
-    const bool focused = GetFocus() == handle_;
+    // While the list has the focus, the focus rectangle marks the item the keyboard is at: the
+    // selected one, or the first while none is (the arrow keys start there), so that the focus
+    // never goes unseen. The user may have hidden the cue (WM_UPDATEUISTATE).
+    const bool focusCue = GetFocus() == handle_ && !(SendMessageW(handle_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+    const int focusItem = selected_ >= 0 ? selected_ : 0;
     for (int i = 0; i < Count(); ++i) {
         const Rect cell = grid.ItemRect(i);
         RECT box = ToRECT(CheckBoxRect(cell, dpi_));
@@ -261,7 +270,7 @@ void TCheckListBox::Paint()
         label.left += 2;
         DrawTextW(dc, Item(i).c_str(), int(Item(i).size()), &label,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        if (focused && i == selected_)
+        if (focusCue && i == focusItem)
             DrawFocusRect(dc, &text);
     }
     SelectObject(dc, oldFont);

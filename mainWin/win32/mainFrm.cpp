@@ -3,10 +3,13 @@
 #include "Controls.h"
 #include "ErrorReport.h"
 
-#include <algorithm>
+#include <utility>
 
 #include <commctrl.h>
 #include <dwmapi.h>
+#include <initguid.h> // defines the annotation GUIDs of oleacc.h here
+#include <objbase.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 namespace lexorin::win32 {
@@ -53,6 +56,34 @@ LRESULT CALLBACK MemoSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
+// The key that toggles the options panel (PanelToggleKeyName): pressed, not repeated, without
+// Shift or Ctrl (with Alt it comes as WM_SYSKEYDOWN).
+bool IsPanelKey(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    static_assert(PanelToggleKeyName == u"F2");
+    constexpr LPARAM Repeated = LPARAM(1) << 30;
+    return msg == WM_KEYDOWN && wParam == VK_F2 && !(lParam & Repeated) && GetKeyState(VK_SHIFT) >= 0 &&
+           GetKeyState(VK_CONTROL) >= 0;
+}
+
+// The message loop hands keys to the control that has the focus; the panel's key goes on to the
+// window, wherever the focus is.
+LRESULT CALLBACK WindowKeysSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (IsPanelKey(msg, wParam, lParam))
+        return SendMessageW(GetAncestor(hwnd, GA_ROOT), msg, wParam, lParam);
+    return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+// An invisible label just before a control: Microsoft Active Accessibility names an edit control
+// after the static text that precedes it, where the control carries no name of its own.
+void CreateHiddenLabel(HWND parent, std::u16string_view text)
+{
+    CreateWindowExW(0, WC_STATICW, std::wstring(text.begin(), text.end()).c_str(),
+                    WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, parent, nullptr,
+                    GetModuleHandleW(nullptr), nullptr);
+}
+
 // Suspends the redrawing of a control for its lifetime; on every way out the control repaints
 // once.
 class RedrawSuspended {
@@ -88,6 +119,49 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure)
 
 } // namespace
 
+// The names and the description that assistive technologies read for controls that carry none
+// of their own, set through the system's annotation services and removed with the window. Where
+// the system lacks those services (wine's oleacc), the hidden labels still name the edit boxes.
+class AccessibleAnnotations {
+public:
+    AccessibleAnnotations()
+    {
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        comInitialized_ = SUCCEEDED(com); // S_FALSE too: every success is balanced
+        if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IAccPropServices, reinterpret_cast<void**>(&services_))))
+            services_ = nullptr;
+    }
+    ~AccessibleAnnotations()
+    {
+        if (services_) {
+            const MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+            for (HWND window : annotated_)
+                services_->ClearHwndProps(window, DWORD(OBJID_CLIENT), CHILDID_SELF, properties, 2);
+            services_->Release();
+        }
+        if (comInitialized_)
+            CoUninitialize();
+    }
+    AccessibleAnnotations(const AccessibleAnnotations&) = delete;
+    AccessibleAnnotations& operator=(const AccessibleAnnotations&) = delete;
+
+    void SetName(HWND window, std::u16string_view name) { Set(window, PROPID_ACC_NAME, name); }
+    void SetDescription(HWND window, std::u16string_view text) { Set(window, PROPID_ACC_DESCRIPTION, text); }
+
+private:
+    void Set(HWND window, const MSAAPROPID& property, std::u16string_view text)
+    {
+        if (services_ && SUCCEEDED(services_->SetHwndPropStr(window, DWORD(OBJID_CLIENT), CHILDID_SELF,
+                                                             property, Wide(std::u16string(text)))))
+            annotated_.push_back(window);
+    }
+
+    bool comInitialized_ = false;
+    IAccPropServices* services_ = nullptr;
+    std::vector<HWND> annotated_;
+};
+
 std::u16string WindowText(HWND window)
 {
     std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -110,7 +184,7 @@ int WindowDpi(HWND window)
     return dpi > 0 ? dpi : DesignedDpi;
 }
 
-TmainFrm::TmainFrm()
+TmainFrm::TmainFrm(LookUpLinesFunction lookUpLines) : lookUpLines_(std::move(lookUpLines))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
@@ -135,6 +209,7 @@ TmainFrm::TmainFrm()
 
     CreateFonts();
     CreateControls();
+    DescribeForAssistiveTechnologies();
     AlignBody();
     WMSize();
     ExtendGlassFrame();
@@ -142,6 +217,7 @@ TmainFrm::TmainFrm()
 
 TmainFrm::~TmainFrm()
 {
+    annotations_.reset(); // before the windows go
     if (Handle && IsWindow(Handle)) {
         SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
         DestroyWindow(Handle);
@@ -171,7 +247,8 @@ void TmainFrm::CreateControls()
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // Children are created in tab order: Tab visits Edit1, Memo1, then clbClasses and
-    // cbCaseSense while the options panel is shown.
+    // cbCaseSense while the options panel is shown. The labels take no focus.
+    CreateHiddenLabel(Handle, u"Search");
     Edit1 = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL, 0, 0, 0,
                             0, Handle, HMENU(INT_PTR(Edit1Id)), instance, nullptr);
@@ -180,6 +257,7 @@ void TmainFrm::CreateControls()
     bodyPn = CreatePanel(Handle, bodyPnId, PanelBackground::White, WS_VISIBLE);
 
     // Word wrap and no scroll bars; the text scrolls as the caret moves past the visible lines.
+    CreateHiddenLabel(bodyPn, u"Results");
     Memo1 = CreateWindowExW(0, WC_EDITW, L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
                                 ES_READONLY,
@@ -203,7 +281,17 @@ void TmainFrm::CreateControls()
     for (HWND control : {Edit1, clbClasses, cbCaseSense})
         SendMessageW(control, WM_SETFONT, WPARAM(windowFont_), FALSE);
     SendMessageW(Memo1, WM_SETFONT, WPARAM(memoFont_), FALSE);
+    for (HWND control : {Edit1, Memo1, clbClasses, cbCaseSense})
+        SetWindowSubclass(control, WindowKeysSubclass, 2, 0);
     PlaceFixedControls();
+}
+
+void TmainFrm::DescribeForAssistiveTechnologies()
+{
+    annotations_ = std::make_unique<AccessibleAnnotations>();
+    annotations_->SetName(Edit1, u"Search");
+    annotations_->SetName(Memo1, u"Results");
+    annotations_->SetDescription(Handle, WindowDescription);
 }
 
 void TmainFrm::PlaceFixedControls()
@@ -225,10 +313,11 @@ void TmainFrm::AlignBody()
     GetClientRect(Handle, &client);
     const Rect body = BodyBounds(client.right, client.bottom, dpi_);
     Place(bodyPn, body);
-    const bool panelShown = GetWindowLongPtrW(pn, GWL_STYLE) & WS_VISIBLE;
     Place(pn, PanelBounds(body.Width, dpi_));
-    Place(Memo1, MemoBounds(body.Width, body.Height, panelShown, dpi_));
+    Place(Memo1, MemoBounds(body.Width, body.Height, PanelShown(), dpi_));
 }
+
+bool TmainFrm::PanelShown() const { return GetWindowLongPtrW(pn, GWL_STYLE) & WS_VISIBLE; }
 
 void TmainFrm::FormCreate(HWND)
 {
@@ -249,18 +338,35 @@ void TmainFrm::LookUp(std::u16string_view query)
         classes.Count(), [&](int i) { return std::u16string(classes.Item(i).begin(), classes.Item(i).end()); },
         [&](int i) { return classes.Checked(i); });
     const bool caseSensitive = SendMessageW(cbCaseSense, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const std::vector<std::u16string> lines = lookUpLines_(query, caseSensitive, list, Dictionary);
-    std::u16string text = JoinLines(lines, u"\r\n"); // the edit control's line break
-    // An edit control's text ends at its first U+0000; one inside a definition would hide every
-    // line after it, so it is shown as the replacement character instead.
-    std::replace(text.begin(), text.end(), u'\0', u'\uFFFD');
-    SetWindowTextW(Memo1, Wide(text));
+    // The edit control's own line break; its text would end at a NUL, which is shown instead.
+    SetWindowTextW(Memo1, Wide(LookUpText(lookUpLines_, query, caseSensitive, list, Dictionary, u"\r\n")));
 }
 
 void TmainFrm::Button1Click(HWND)
 {
-    ShowWindow(pn, (GetWindowLongPtrW(pn, GWL_STYLE) & WS_VISIBLE) ? SW_HIDE : SW_SHOW);
+    const HWND focus = GetFocus();
+    const PanelToggle toggle = TogglePanel(PanelShown(), focus && IsChild(pn, focus));
+    if (toggle.FocusToSearchBox)
+        FocusSearchBox(FocusCause::Program);
+    ShowWindow(pn, toggle.Shown ? SW_SHOW : SW_HIDE);
     AlignBody(); // the body re-aligns Memo1 at once
+}
+
+void TmainFrm::FocusSearchBox(FocusCause cause)
+{
+    SetFocus(Edit1);
+    if (SelectsWholeText(cause))
+        SendMessageW(Edit1, EM_SETSEL, 0, -1);
+}
+
+void TmainFrm::Activated()
+{
+    // Like a dialog: the control that had the focus gets it back, unless it has been hidden
+    // since; the search box at first.
+    if (focused_ && focused_ != Edit1 && IsChild(Handle, focused_) && IsWindowVisible(focused_))
+        SetFocus(focused_);
+    else
+        FocusSearchBox(FocusCause::Activation);
 }
 
 void TmainFrm::WMSize()
@@ -385,11 +491,16 @@ LRESULT TmainFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         surfaceClick_.Cancel();
         return 0;
     case WM_ACTIVATE:
-        // Like a dialog: the control that had the focus gets it back, the search box at first.
         if (LOWORD(wParam) == WA_INACTIVE) {
             focused_ = GetFocus();
-        } else if (!HIWORD(wParam)) {
-            SetFocus(focused_ && IsChild(Handle, focused_) ? focused_ : Edit1);
+        } else if (!HIWORD(wParam)) { // not minimised
+            Activated();
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN: // the panel's key, from a control (WindowKeysSubclass) or the window itself
+        if (IsPanelKey(msg, wParam, lParam)) {
+            Button1Click(Handle);
             return 0;
         }
         break;

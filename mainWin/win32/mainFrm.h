@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +17,14 @@
 namespace lexorin::win32 {
 
 class TCheckListBox;
+class AccessibleAnnotations;
 
 class TmainFrm {
 public:
     // Builds the window and its controls with their designed properties, hidden. FormCreate is
     // not run here: the creator runs it once the window exists (see TApplication::CreateForm).
-    TmainFrm();
+    // LookUp runs lookUpLines.
+    explicit TmainFrm(LookUpLinesFunction lookUpLines = LookUpLines);
     ~TmainFrm();
     TmainFrm(const TmainFrm&) = delete;
     TmainFrm& operator=(const TmainFrm&) = delete;
@@ -41,7 +44,8 @@ public:
     void LookUp(std::u16string_view query);
     // The three search events: the search text, a class mark or the switch changed by the user.
     void Edit1Change(HWND Sender);
-    // A click on the window's own surface: shows or hides the options panel.
+    // A click on the window's own surface, or its key: shows or hides the options panel. The
+    // focus leaves the panel for Edit1 as the panel hides.
     void Button1Click(HWND Sender);
     // After every change of the client size: centres the search box.
     void WMSize();
@@ -58,6 +62,7 @@ private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void CreateControls();
+    void DescribeForAssistiveTechnologies();
     void CreateFonts();
     void PlaceFixedControls();
     void AlignBody();
@@ -65,6 +70,9 @@ private:
     void PaintBackground(HDC dc);
     void DpiChanged(int dpi, const RECT& suggested);
     LRESULT ControlColour(HWND control, HDC dc);
+    bool PanelShown() const;
+    void FocusSearchBox(FocusCause cause);
+    void Activated();
 
     int dpi_ = DesignedDpi;
     bool glass_ = false;
@@ -72,10 +80,8 @@ private:
     HFONT memoFont_ = nullptr;
     HWND focused_ = nullptr; // the control that had the focus when the window was deactivated
     SurfaceClick surfaceClick_;
-
-    // What LookUp runs. Only the window tests replace it, to count look-ups or make one fail.
-    LookUpLinesFunction lookUpLines_ = &LookUpLines;
-    friend class TmainFrmProbe;
+    const LookUpLinesFunction lookUpLines_;
+    std::unique_ptr<AccessibleAnnotations> annotations_;
 };
 
 // The one main window, set by its creator before FormCreate runs.
