@@ -220,8 +220,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome loaded = Capture([&] { lexorin::ReadDictionary(reference, table); });
     Require(reference.closes == 1);
     Require(loaded.kind != Outcome::Other);
-    // The input's own lines are at most one per byte, and one more without LF.
-    const std::size_t ownSlotsEnd = std::min(fillerLines + own.size() + 1, std::size_t(DictionaryCapacity));
+    // The input's own lines: one per LF, and one more without LF.
+    const auto ownLines = std::size_t(std::count(own.begin(), own.end(), '\n')) + 1;
+    const std::size_t ownSlotsEnd = std::min(fillerLines + ownLines, std::size_t(DictionaryCapacity));
     const DictionaryTable& slots = SlotsOf(table, fillerLines, ownSlotsEnd);
 
     std::vector<std::u16string> queries;
@@ -246,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool indexTooMany = false;
     auto indexSource = MakeSource(file, flags, failAt);
     const Outcome index = Capture([&] {
-        const lexorin::HeadwordIndex headwords(indexSource, caseSensitive, file.size() / 2);
+        const lexorin::HeadwordIndex headwords(indexSource, caseSensitive);
         indexTooMany = headwords.TooManyLines();
         for (const std::u16string& query : queries) {
             indexed.emplace_back();

@@ -42,9 +42,9 @@ public:
         Kept,     // it stays where it is: TakeContent gives every run, one after the other
     };
 
-    // sizeHint: the file's size when known, for a reader that keeps its runs to read it into
-    // one block.
-    explicit DataFileReader(ByteSource& source, Runs runs = Runs::Recycled, std::size_t sizeHint = 0);
+    // The buffer is sized by what the source expects to deliver: kept runs are read into one
+    // block of that size, recycled ones through a buffer of at most BufferSize bytes.
+    explicit DataFileReader(ByteSource& source, Runs runs = Runs::Recycled);
 
     // The next run of whole lines: it begins at a line start, and all its lines but the content's
     // last end with their LF. Empty when no line is left for the table. The view is valid until

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace lexorin::testing {
@@ -41,6 +42,8 @@ public:
         ++closes;
         return closeCode_;
     }
+
+    std::optional<std::uintmax_t> ExpectedSize() const override { return bytes_.size(); }
 
     int closes = 0;
 

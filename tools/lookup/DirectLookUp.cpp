@@ -243,12 +243,12 @@ bool ScanLookUp(ByteSource& source, const std::vector<std::u16string>& queries, 
     });
 }
 
-HeadwordIndex::HeadwordIndex(ByteSource& source, bool caseSensitive, std::size_t sizeHint)
+HeadwordIndex::HeadwordIndex(ByteSource& source, bool caseSensitive)
     : caseSensitive_(caseSensitive)
 {
     std::size_t lines = 0;
     tooManyLines_ = ReadAndClose(source, [&] {
-        DataFileReader reader(source, DataFileReader::Runs::Kept, sizeHint);
+        DataFileReader reader(source, DataFileReader::Runs::Kept);
         while (!reader.NextRun().empty()) {
         }
         lines = reader.Lines();
