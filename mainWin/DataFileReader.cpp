@@ -292,6 +292,18 @@ tolvexa::PaddedText DataFileReader::ReadLineText()
     return tolvexa::PaddedText(std::u16string_view(units_.data(), DecodeUtf8(line, units_.data())));
 }
 
+std::u16string_view DecodeRunLine(std::string_view line, std::string& scratch, std::vector<char16_t>& units)
+{
+    if (line.find('\r') != std::string_view::npos) {
+        scratch.assign(line);
+        scratch.erase(std::remove(scratch.begin(), scratch.end(), '\r'), scratch.end());
+        line = scratch;
+    }
+    if (units.size() < line.size())
+        units.resize(line.size());
+    return {units.data(), DecodeUtf8(line, units.data())};
+}
+
 std::unique_ptr<char[]> DataFileReader::TakeContent(std::size_t& size)
 {
     size = base_;

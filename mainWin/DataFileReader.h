@@ -102,6 +102,11 @@ private:
     std::vector<char16_t> units_; // the decoded text of a line that is not ASCII
 };
 
+// The text of a line taken from a run (without its LF), or of a part of one, as ReadLine and the
+// loader make it: every CR dropped, then decoded from UTF-8. The text lives in `units` until the
+// next call; `scratch` holds the bytes without their CRs.
+std::u16string_view DecodeRunLine(std::string_view line, std::string& scratch, std::vector<char16_t>& units);
+
 // Runs read(), which reads the source through a DataFileReader and returns its TooManyLines(),
 // then closes the source, on every way out. What goes wrong first is what is reported: a
 // failure inside read() (the close's result is then lost), else a failed close as EInOutError,
