@@ -76,10 +76,13 @@ Outcome Capture(Body&& body)
     return {};
 }
 
-lexorin::testing::FakeSource MakeSource(const std::string& file, std::uint8_t flags, std::size_t failAt)
+// The filler comes in reads as large as asked, the input's own bytes in the chunks byte 0 picks:
+// reads of a few bytes over the filler would cost seconds per input and try nothing new.
+lexorin::testing::FakeSource MakeSource(const std::string& file, std::size_t fillerBytes, std::uint8_t flags,
+                                        std::size_t failAt)
 {
     static constexpr std::array<std::size_t, 8> chunks{1, 2, 3, 7, 61, 4099, 65536, 1 << 20};
-    lexorin::testing::FakeSource source(file, chunks[(flags >> 4) & 7]);
+    lexorin::testing::FakeSource source(file, chunks[(flags >> 4) & 7], fillerBytes);
     if (flags & 2)
         source.FailReadAfter(failAt, ReadFailure);
     if (flags & 4)
@@ -201,7 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t firstLine = 0;
 #endif
     std::string file = Filler(fillerLines, firstLine);
-    const std::size_t failAt = file.size() + std::size_t(data[4] | (data[5] << 8));
+    const std::size_t fillerBytes = file.size();
+    const std::size_t failAt = fillerBytes + std::size_t(data[4] | (data[5] << 8));
     const std::size_t queryCount = std::size_t(data[6] & 3) + 1;
     if (size < HeaderSize + 3 * queryCount)
         return 0;
@@ -216,12 +220,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The window's way.
     DictionaryTable& table = FullTable();
-    auto reference = MakeSource(file, flags, failAt);
+    auto reference = MakeSource(file, fillerBytes, flags, failAt);
     const Outcome loaded = Capture([&] { lexorin::ReadDictionary(reference, table); });
     Require(reference.closes == 1);
     Require(loaded.kind != Outcome::Other);
-    // The input's own lines are at most one per byte, and one more without LF.
-    const std::size_t ownSlotsEnd = std::min(fillerLines + own.size() + 1, std::size_t(DictionaryCapacity));
+    // The input's own lines: one per LF, and one more without LF.
+    const auto ownLines = std::size_t(std::count(own.begin(), own.end(), '\n')) + 1;
+    const std::size_t ownSlotsEnd = std::min(fillerLines + ownLines, std::size_t(DictionaryCapacity));
     const DictionaryTable& slots = SlotsOf(table, fillerLines, ownSlotsEnd);
 
     std::vector<std::u16string> queries;
@@ -236,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The tool's two ways.
     std::vector<ResultLines> scanned;
     bool scanTooMany = false;
-    auto scanSource = MakeSource(file, flags, failAt);
+    auto scanSource = MakeSource(file, fillerBytes, flags, failAt);
     const Outcome scan = Capture([&] {
         scanTooMany = lexorin::ScanLookUp(scanSource, queries, caseSensitive, classes, scanned);
     });
@@ -244,9 +249,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<ResultLines> indexed;
     bool indexTooMany = false;
-    auto indexSource = MakeSource(file, flags, failAt);
+    auto indexSource = MakeSource(file, fillerBytes, flags, failAt);
     const Outcome index = Capture([&] {
-        const lexorin::HeadwordIndex headwords(indexSource, caseSensitive, file.size() / 2);
+        const lexorin::HeadwordIndex headwords(indexSource, caseSensitive);
         indexTooMany = headwords.TooManyLines();
         for (const std::u16string& query : queries) {
             indexed.emplace_back();

@@ -8,6 +8,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <optional>
 
 namespace lexorin {
 
@@ -127,15 +130,21 @@ std::size_t FindLineByte(const char* bytes, std::size_t size, bool& ascii) noexc
 
 } // namespace
 
-DataFileReader::DataFileReader(ByteSource& source, Runs runs, std::size_t sizeHint)
+DataFileReader::DataFileReader(ByteSource& source, Runs runs)
     : source_(source), runs_(runs), capacity_(BufferSize)
 {
-    // The hint is only a hint: without room for it, the buffer grows as the content comes.
-    if (runs == Runs::Kept && sizeHint >= capacity_) {
-        try {
-            buffer_.reset(new char[sizeHint + 1 + Padding]);
-            capacity_ = sizeHint + 1; // the read that finds the end needs room too
-        } catch (const std::bad_alloc&) {
+    // A small file needs no large buffer: room for its bytes and the read that finds its end.
+    // The size is only a hint: without room for it, the buffer grows as the content comes.
+    constexpr std::size_t Smallest = 4096;
+    if (const std::optional<std::uintmax_t> expected = source.ExpectedSize();
+        expected && *expected < std::numeric_limits<std::size_t>::max() - Padding - 1) {
+        const std::size_t wanted = std::max(std::size_t(*expected) + 1, Smallest);
+        if (wanted < capacity_ || runs == Runs::Kept) {
+            try {
+                buffer_.reset(new char[wanted + Padding]);
+                capacity_ = wanted;
+            } catch (const std::bad_alloc&) {
+            }
         }
     }
     if (!buffer_)
@@ -281,6 +290,18 @@ tolvexa::PaddedText DataFileReader::ReadLineText()
     if (units_.size() < line.size())
         units_.resize(line.size());
     return tolvexa::PaddedText(std::u16string_view(units_.data(), DecodeUtf8(line, units_.data())));
+}
+
+std::u16string_view DecodeRunLine(std::string_view line, std::string& scratch, std::vector<char16_t>& units)
+{
+    if (line.find('\r') != std::string_view::npos) {
+        scratch.assign(line);
+        scratch.erase(std::remove(scratch.begin(), scratch.end(), '\r'), scratch.end());
+        line = scratch;
+    }
+    if (units.size() < line.size())
+        units.resize(line.size());
+    return {units.data(), DecodeUtf8(line, units.data())};
 }
 
 std::unique_ptr<char[]> DataFileReader::TakeContent(std::size_t& size)

@@ -42,9 +42,9 @@ public:
         Kept,     // it stays where it is: TakeContent gives every run, one after the other
     };
 
-    // sizeHint: the file's size when known, for a reader that keeps its runs to read it into
-    // one block.
-    explicit DataFileReader(ByteSource& source, Runs runs = Runs::Recycled, std::size_t sizeHint = 0);
+    // The buffer is sized by what the source expects to deliver: kept runs are read into one
+    // block of that size, recycled ones through a buffer of at most BufferSize bytes.
+    explicit DataFileReader(ByteSource& source, Runs runs = Runs::Recycled);
 
     // The next run of whole lines: it begins at a line start, and all its lines but the content's
     // last end with their LF. Empty when no line is left for the table. The view is valid until
@@ -101,6 +101,11 @@ private:
     std::string line_; // only for lines that hold a CR; padded
     std::vector<char16_t> units_; // the decoded text of a line that is not ASCII
 };
+
+// The text of a line taken from a run (without its LF), or of a part of one, as ReadLine and the
+// loader make it: every CR dropped, then decoded from UTF-8. The text lives in `units` until the
+// next call; `scratch` holds the bytes without their CRs.
+std::u16string_view DecodeRunLine(std::string_view line, std::string& scratch, std::vector<char16_t>& units);
 
 // Runs read(), which reads the source through a DataFileReader and returns its TooManyLines(),
 // then closes the source, on every way out. What goes wrong first is what is reported: a

@@ -119,10 +119,8 @@ void FillFromFile(const std::filesystem::path& path, DictionaryTable& table)
     platform::ReadOnlyFile file;
     if (const std::int32_t code = file.Open(path); code != 0)
         throw MakeIOError(code);
-    std::error_code unknownSize;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, unknownSize);
-    if (!unknownSize)
-        ReserveText(table, bytes);
+    if (const std::optional<std::uintmax_t> bytes = file.ExpectedSize())
+        ReserveText(table, *bytes);
     ReadDictionary(file, table);
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace lexorin {
 
@@ -16,6 +17,9 @@ public:
     // got == 0 with a result of 0 is the end of the file.
     virtual std::int32_t Read(void* buffer, std::size_t size, std::size_t& got) = 0;
     virtual std::int32_t Close() = 0;
+    // How many bytes the source expects to deliver, when it knows; readers size their buffers
+    // by it. Only a hint: the reads may deliver more or fewer.
+    virtual std::optional<std::uintmax_t> ExpectedSize() const { return std::nullopt; }
 };
 
 namespace platform {
@@ -39,9 +43,14 @@ public:
     std::int32_t Read(void* buffer, std::size_t size, std::size_t& got) override;
     std::int32_t Close() override;
     bool IsOpen() const noexcept;
+    // The file's size when it was opened.
+    std::optional<std::uintmax_t> ExpectedSize() const override { return size_; }
 
 private:
+    void NoteSize(const std::filesystem::path& path);
+
     std::intptr_t handle_ = -1;
+    std::optional<std::uintmax_t> size_;
 };
 
 } // namespace platform

@@ -95,6 +95,13 @@ ReadOnlyFile::~ReadOnlyFile()
         ::close(int(handle_));
 }
 
+void ReadOnlyFile::NoteSize(const std::filesystem::path& path)
+{
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+    size_ = unknown ? std::nullopt : std::optional<std::uintmax_t>(size);
+}
+
 bool ReadOnlyFile::IsOpen() const noexcept { return handle_ >= 0; }
 
 std::int32_t ReadOnlyFile::Open(const std::filesystem::path& path)
@@ -135,6 +142,7 @@ std::int32_t ReadOnlyFile::Open(const std::filesystem::path& path)
     // Any other locking failure means the file system keeps no such locks (ENOLCK on some
     // network mounts): there is then nobody to share with, and the file is read unlocked.
     handle_ = fd;
+    NoteSize(path);
     return 0;
 }
 

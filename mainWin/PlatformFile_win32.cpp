@@ -44,6 +44,13 @@ ReadOnlyFile::~ReadOnlyFile()
         ::CloseHandle(AsHandle(handle_));
 }
 
+void ReadOnlyFile::NoteSize(const std::filesystem::path& path)
+{
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+    size_ = unknown ? std::nullopt : std::optional<std::uintmax_t>(size);
+}
+
 bool ReadOnlyFile::IsOpen() const noexcept { return handle_ != -1; }
 
 std::int32_t ReadOnlyFile::Open(const std::filesystem::path& path)
@@ -53,6 +60,7 @@ std::int32_t ReadOnlyFile::Open(const std::filesystem::path& path)
     if (file == INVALID_HANDLE_VALUE)
         return LastError();
     handle_ = reinterpret_cast<std::intptr_t>(file);
+    NoteSize(path);
     return 0;
 }
 

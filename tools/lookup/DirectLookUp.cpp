@@ -140,20 +140,6 @@ void FindInnerCrLines(const char* run, std::size_t size, std::vector<std::size_t
 
 // ---- the lines that answer --------------------------------------------------------------------
 
-// Bytes of one line, or a part of one, as the loader decodes them: every CR dropped, then
-// UTF-8 decoded. The result lives in `units` until the next call.
-std::u16string_view DecodeWithoutCr(std::string_view bytes, std::string& scratch, std::vector<char16_t>& units)
-{
-    if (bytes.find('\r') != std::string_view::npos) {
-        scratch.assign(bytes);
-        scratch.erase(std::remove(scratch.begin(), scratch.end(), '\r'), scratch.end());
-        bytes = scratch;
-    }
-    if (units.size() < bytes.size())
-        units.resize(bytes.size());
-    return {units.data(), DecodeUtf8(bytes, units.data())};
-}
-
 // The loader's and the look-up's rules on one line's bytes (without its LF): CRs dropped,
 // decoded, cut at TAB; an entry of exactly three fields whose headword matches and whose class
 // is checked gives its result line.
@@ -163,7 +149,7 @@ public:
                ResultLines& out)
     {
         TextView fields[3];
-        if (SplitEntry(DecodeWithoutCr(line, bytes_, units_), fields) && MatchesQuery(query, fields[0], caseSensitive) &&
+        if (SplitEntry(DecodeRunLine(line, bytes_, units_), fields) && MatchesQuery(query, fields[0], caseSensitive) &&
             ClassIsChecked(fields[1], classes))
             out.push_back(ResultLine(fields[1], fields[2]));
     }
@@ -243,12 +229,12 @@ bool ScanLookUp(ByteSource& source, const std::vector<std::u16string>& queries, 
     });
 }
 
-HeadwordIndex::HeadwordIndex(ByteSource& source, bool caseSensitive, std::size_t sizeHint)
+HeadwordIndex::HeadwordIndex(ByteSource& source, bool caseSensitive)
     : caseSensitive_(caseSensitive)
 {
     std::size_t lines = 0;
     tooManyLines_ = ReadAndClose(source, [&] {
-        DataFileReader reader(source, DataFileReader::Runs::Kept, sizeHint);
+        DataFileReader reader(source, DataFileReader::Runs::Kept);
         while (!reader.NextRun().empty()) {
         }
         lines = reader.Lines();
@@ -274,7 +260,7 @@ void HeadwordIndex::Build(std::size_t lines)
         const std::size_t end = find('\n', start, size);
         TextView fields[3];
         if (SplitEntry(TextView::OneByte(reinterpret_cast<const unsigned char*>(text + start), end - start), fields)) {
-            const std::u16string_view word = DecodeWithoutCr({text + start, fields[0].size()}, headword, units);
+            const std::u16string_view word = DecodeRunLine({text + start, fields[0].size()}, headword, units);
             entries_.push_back({HashUnits(word.data(), word.size(), !caseSensitive_), start, end, -1});
         }
         start = end + 1;

@@ -35,8 +35,8 @@ bool ScanLookUp(ByteSource& source, const std::vector<std::u16string>& queries, 
 // ignored), for many queries over one read. Reads and closes the source as ScanLookUp does.
 class HeadwordIndex {
 public:
-    // sizeHint: the file's size when known, to read it into one block.
-    HeadwordIndex(ByteSource& source, bool caseSensitive, std::size_t sizeHint = 0);
+    // A source that knows its size is read into one block.
+    HeadwordIndex(ByteSource& source, bool caseSensitive);
 
     bool TooManyLines() const noexcept { return tooManyLines_; }
 

@@ -268,9 +268,7 @@ int Run(const Options& options, const lexorin::WordClassList& classes, const std
         for (const lexorin::ResultLines& lines : answers)
             output.Lines(lines);
     } else {
-        std::error_code unknownSize;
-        const std::uintmax_t size = std::filesystem::file_size(path, unknownSize);
-        const lexorin::HeadwordIndex index(file, options.caseSensitive, unknownSize ? 0 : std::size_t(size));
+        const lexorin::HeadwordIndex index(file, options.caseSensitive);
         warnIfTooLong(index.TooManyLines());
         lexorin::ResultLines lines;
         const auto answer = [&](std::u16string_view query) {
