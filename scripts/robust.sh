@@ -58,7 +58,8 @@ scalar_paths() {
 }
 
 # The tests labelled "threads" (the tsan test preset picks them), each program as one test: a
-# process per test case costs minutes under ThreadSanitizer.
+# process per test case costs minutes under ThreadSanitizer. Qt and the system libraries are
+# not instrumented; the preset's TSAN_OPTIONS leave out reports that arise inside them alone.
 threads() {
   cmake --preset tsan >/dev/null &&
     cmake --build --preset tsan -j2 &&
