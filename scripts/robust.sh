@@ -10,7 +10,7 @@
 #      cross-built with mingw-w64 (preset mingw); the core, window and end-to-end tests run under
 #      wine in a fresh prefix on an Xvfb display; when wine cannot start, compiled only;
 #   6. the portable Windows ZIP (cpack -G ZIP in the mingw tree) with an en.dat written by the
-#      host's lexorin-mkdat; its contents are checked.
+#      host's lexorin-mkdat; its files and papers are checked.
 # Prints the time of each stage at the end. Fails when any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -92,20 +92,18 @@ windows_tests() {
   return $status
 }
 
-# The ZIP holds both programs, en.dat and the licence texts. en.dat comes from the host build's
-# lexorin-mkdat (the "dict" packages); an en.dat already there is used as it is.
+# The ZIP holds both programs, en.dat, a README and the licence texts (tests/windows_zip_test.sh
+# checks them). en.dat comes from the host build's lexorin-mkdat (the "dict" packages); an
+# en.dat already there is used as it is.
 windows_package() {
-  local en_dat=$PWD/build/default/dicttest/en.dat zip listing name
+  local en_dat=$PWD/build/default/dicttest/en.dat zip
   if [[ ! -s "$en_dat" ]]; then
     cmake --preset default >/dev/null && cmake --build --preset default -j2 --target en_dat || return 1
   fi
   cmake --preset mingw -DLEXORIN_EN_DAT="$en_dat" >/dev/null &&
     (cd build/mingw && cpack -G ZIP >/dev/null) || return 1
   zip=build/mingw/Lexorin-1.0.0.0-win64.zip
-  listing=$(cmake -E tar tf "$zip") || return 1
-  for name in dicttest.exe lexorin-lookup.exe en.dat LICENSE.txt COPYRIGHT.txt; do
-    grep -qx "Lexorin-1.0.0.0-win64/$name" <<<"$listing" || { echo "$zip lacks $name"; return 1; }
-  done
+  tests/windows_zip_test.sh "$zip" || return 1
   echo "$zip: $(stat -c %s "$zip") bytes"
   cmake -E tar tvf "$zip" | awk '/\.exe$/ { print "  " $NF ": " $5 " bytes" }'
 }
