@@ -10,7 +10,9 @@
 #      cross-built with mingw-w64 (preset mingw); the core, window and end-to-end tests run under
 #      wine in a fresh prefix on an Xvfb display; when wine cannot start, compiled only;
 #   6. the portable Windows ZIP (cpack -G ZIP in the mingw tree) with an en.dat written by the
-#      host's lexorin-mkdat; its files and papers are checked.
+#      host's lexorin-mkdat; its files and papers are checked;
+#   7. the Windows installer (cpack -G NSIS in the mingw tree), installed, started and
+#      uninstalled under wine in a fresh prefix (tests/windows_installer_test.sh).
 # Prints the time of each stage at the end. Fails when any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -108,6 +110,19 @@ windows_package() {
   cmake -E tar tvf "$zip" | awk '/\.exe$/ { print "  " $NF ": " $5 " bytes" }'
 }
 
+# The installer holds what the ZIP holds, so it comes after the ZIP's stage, which made en.dat.
+# The round trip needs wine; without it the installer is only built.
+windows_installer() {
+  local installer=build/mingw/Lexorin-1.0.0.0-win64.exe
+  (cd build/mingw && cpack -G NSIS >/dev/null) || return 1
+  echo "$installer: $(stat -c %s "$installer") bytes"
+  if ! command -v wine >/dev/null; then
+    echo "NOTE: no wine here: the installer was built, not tried."
+    return 0
+  fi
+  env -u WINEPREFIX -u DISPLAY tests/windows_installer_test.sh "$installer" build/mingw/tests/win32_driver.exe cat
+}
+
 stage "sanitizers (asan build + tests)" sanitizers
 stage "scalar paths (LEXORIN_SIMD=OFF)" scalar_paths
 stage "threads (tsan build + tests)" threads
@@ -115,6 +130,7 @@ stage "fuzzing (${LEXORIN_FUZZ_SECONDS:-60}s per target)" fuzz/run.sh "${LEXORIN
 stage "windows (mingw build)" windows_build
 stage "windows tests (wine, Xvfb)" windows_tests
 stage "windows zip (cpack)" windows_package
+stage "windows installer (NSIS, wine)" windows_installer
 
 echo "==== robust.sh stages"
 printf '%s\n' "${report[@]}"
