@@ -36,7 +36,7 @@ set(CPACK_PACKAGE_VENDOR "The Lexorin developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_SYSTEM_NAME win64)
 set(CPACK_GENERATOR ZIP)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/windows/CPackOptions.cmake)
 set(CPACK_STRIP_FILES ON) # the debug information stays in the build tree
 set(CPACK_PACKAGE_FILE_NAME "Lexorin-${PROJECT_VERSION}-win64")
 # The installer: packaging/windows/NSIS.template.in, found through the module path, in place of
