@@ -1,5 +1,6 @@
-# The portable Windows package: one ZIP with dicttest.exe, lexorin-lookup.exe, en.dat beside
-# them and the licence texts. `cpack -G ZIP` in the Windows build tree makes it.
+# The Windows packages: a portable ZIP (`cpack -G ZIP` in the Windows build tree) and an
+# installer (`cpack -G NSIS`), both with dicttest.exe, lexorin-lookup.exe, en.dat beside them,
+# a README and the licence texts.
 #
 # en.dat is built on Linux from the system's WordNet and GCIDE (lexorin-mkdat of the host build)
 # and given here as LEXORIN_PACKAGE_EN_DAT; the project never commits one. Without it, packaging
@@ -20,15 +21,30 @@ if(LEXORIN_PACKAGE_EN_DAT)
 else()
   install(CODE "message(FATAL_ERROR \"No en.dat for the package: configure with -DLEXORIN_PACKAGE_EN_DAT=PATH (lexorin-mkdat -o PATH writes one)\")")
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/copyright DESTINATION . RENAME COPYRIGHT.txt)
+# The papers, as Windows' editors expect text: CR LF line ends. The GPL's text is a copy kept in
+# the source tree, so that the package does not depend on what the build machine has installed.
+set(papers
+  ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt README.txt
+  ${PROJECT_SOURCE_DIR}/packaging/windows/COPYRIGHT.txt COPYRIGHT.txt
+  ${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt
+  ${PROJECT_SOURCE_DIR}/resources/licenses/GPL-3.txt GPL-3.txt)
+while(papers)
+  list(POP_FRONT papers source name)
+  configure_file(${source} ${CMAKE_CURRENT_BINARY_DIR}/papers/${name} @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/papers/${name} DESTINATION .)
+endwhile()
 
 set(CPACK_PACKAGE_NAME Lexorin)
 set(CPACK_PACKAGE_VENDOR "The Lexorin developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_SYSTEM_NAME win64)
 set(CPACK_GENERATOR ZIP)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/windows/CPackOptions.cmake)
 set(CPACK_STRIP_FILES ON) # the debug information stays in the build tree
 set(CPACK_PACKAGE_FILE_NAME "Lexorin-${PROJECT_VERSION}-win64")
+# The installer: packaging/windows/NSIS.template.in, found through the module path, in place of
+# CPack's own, which installs for all users and asks for administrator rights.
+list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/lexorin.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/lexorin.ico)
 include(CPack)

@@ -13,14 +13,18 @@
 #   windows-tests  the core, window and end-to-end tests run under wine in a fresh prefix on an
 #                  Xvfb display; when wine cannot start, compiled only;
 #   windows-zip    the portable Windows ZIP (cpack -G ZIP in the mingw tree) with an en.dat
-#                  written by the host's lexorin-mkdat; its contents are checked.
+#                  written by the host's lexorin-mkdat; its files and papers are checked
+#                  (tests/windows_zip_test.sh);
+#   windows-installer  the Windows installer (cpack -G NSIS in the mingw tree), installed,
+#                  started and uninstalled under wine in a fresh prefix
+#                  (tests/windows_installer_test.sh); after windows-zip, which made en.dat.
 #   scripts/robust.sh [STAGE...]   the stages named, in the order above; all without a name
 # Prints the time of each stage at the end. Fails when any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/xvfb.sh
 
-all_stages=(asan scalar tsan fuzz windows windows-tests windows-zip)
+all_stages=(asan scalar tsan fuzz windows windows-tests windows-zip windows-installer)
 for name in "$@"; do
   [[ " ${all_stages[*]} " == *" $name "* ]] ||
     { echo "robust.sh: unknown stage '$name'; the stages are: ${all_stages[*]}" >&2; exit 2; }
@@ -100,10 +104,11 @@ windows_tests() {
   return $status
 }
 
-# The ZIP holds both programs, en.dat and the licence texts. en.dat comes from the host build's
-# lexorin-mkdat (the "dict" packages); an en.dat already there is used as it is.
+# The ZIP holds both programs, en.dat, a README and the licence texts (tests/windows_zip_test.sh
+# checks them). en.dat comes from the host build's lexorin-mkdat (the "dict" packages); an
+# en.dat already there is used as it is.
 windows_package() {
-  local en_dat=$PWD/build/default/dicttest/en.dat zip top listing name
+  local en_dat=$PWD/build/default/dicttest/en.dat zip
   if [[ ! -s "$en_dat" ]]; then
     cmake --preset default >/dev/null && cmake --build --preset default -j2 --target en_dat || return 1
   fi
@@ -111,13 +116,23 @@ windows_package() {
   zip=$(cmake --preset mingw -DLEXORIN_PACKAGE_EN_DAT="$en_dat" >/dev/null &&
     cd build/mingw && cpack -G ZIP | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p') || return 1
   [[ -f "$zip" ]] || { echo "cpack named no package"; return 1; }
-  top=$(basename "$zip" .zip)
-  listing=$(cmake -E tar tf "$zip") || return 1
-  for name in dicttest.exe lexorin-lookup.exe en.dat LICENSE.txt COPYRIGHT.txt; do
-    grep -qx "$top/$name" <<<"$listing" || { echo "$zip lacks $name"; return 1; }
-  done
+  tests/windows_zip_test.sh "$zip" || return 1
   echo "$zip: $(stat -c %s "$zip") bytes"
   cmake -E tar tvf "$zip" | awk '/\.exe$/ { print "  " $NF ": " $5 " bytes" }'
+}
+
+# The installer holds what the ZIP holds, so it comes after the ZIP's stage, which made en.dat.
+# The round trip needs wine; without it the installer is only built.
+windows_installer() {
+  local installer
+  installer=$(cd build/mingw && cpack -G NSIS | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p') || return 1
+  [[ -f "$installer" ]] || { echo "cpack named no installer"; return 1; }
+  echo "$installer: $(stat -c %s "$installer") bytes"
+  if ! command -v wine >/dev/null; then
+    echo "NOTE: no wine here: the installer was built, not tried."
+    return 0
+  fi
+  env -u WINEPREFIX -u DISPLAY tests/windows_installer_test.sh "$installer" build/mingw/tests/win32_driver.exe cat
 }
 
 stage asan "sanitizers (asan build + tests)" sanitizers
@@ -127,6 +142,7 @@ stage fuzz "fuzzing (${LEXORIN_FUZZ_SECONDS:-60}s per target)" fuzz/run.sh "${LE
 stage windows "windows (mingw build)" windows_build
 stage windows-tests "windows tests (wine, Xvfb)" windows_tests
 stage windows-zip "windows zip (cpack)" windows_package
+stage windows-installer "windows installer (NSIS, wine)" windows_installer
 
 echo "==== robust.sh stages"
 printf '%s\n' "${report[@]}"

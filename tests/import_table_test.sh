@@ -9,7 +9,7 @@ shift
 # Windows' own libraries, in lower case; the api-ms-win-* sets are matched by prefix.
 allowed=" kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll dwmapi.dll uxtheme.dll"
 allowed+=" msvcrt.dll ucrtbase.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll shlwapi.dll"
-allowed+=" ws2_32.dll bcrypt.dll ntdll.dll version.dll imm32.dll "
+allowed+=" ws2_32.dll bcrypt.dll ntdll.dll version.dll imm32.dll oleacc.dll "
 status=0
 for exe in "$@"; do
     dlls=$("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | tr -d '\r')

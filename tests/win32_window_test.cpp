@@ -731,6 +731,322 @@ TEST_F(Win32WindowTest, TheWindowsDescriptionNamesThePanelsKey)
     if (description.empty())
         GTEST_SKIP() << "no annotation services: the window's description is not reachable";
     EXPECT_EQ(description, std::wstring(WindowDescription.begin(), WindowDescription.end()));
+
+// ---- The check list as assistive technologies see it (Microsoft Active Accessibility) ----
+//
+// The object is fetched as a screen reader does, through AccessibleObjectFromWindow, which sends
+// WM_GETOBJECT and unmarshals what LresultFromObject made of the answer; here, in the window's
+// own thread. The announcements are caught with an out-of-context WinEvent hook, delivered as
+// this thread pumps. Where wine's oleacc answers otherwise than Windows, the case says so.
+
+VARIANT Child(LONG id)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+}
+
+LONG ChildOf(std::u16string_view name) { return ClassIndex(name) + 1; }
+
+// A WinEvent delivered out of context: queued for this thread and handed over while it pumps.
+struct WinEvent {
+    DWORD event;
+    LONG child;
+    bool operator==(const WinEvent&) const = default;
+};
+
+class Win32CheckListAccessibilityTest : public Win32WindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        Win32WindowTest::SetUp();
+        ASSERT_EQ(AccessibleObjectFromWindow(window_->clbClasses, DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&list_)),
+                  S_OK);
+        ASSERT_NE(list_, nullptr);
+    }
+    void TearDown() override
+    {
+        if (hook_)
+            UnhookWinEvent(hook_);
+        if (list_)
+            list_->Release();
+        Win32WindowTest::TearDown();
+        CoUninitialize();
+    }
+
+    static void Pump()
+    {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+
+    std::wstring Name(LONG child)
+    {
+        BSTR name = nullptr;
+        EXPECT_EQ(list_->get_accName(Child(child), &name), S_OK) << child;
+        std::wstring text = name ? std::wstring(name, SysStringLen(name)) : L"";
+        SysFreeString(name);
+        return text;
+    }
+    std::wstring DefaultAction(LONG child)
+    {
+        BSTR action = nullptr;
+        list_->get_accDefaultAction(Child(child), &action);
+        std::wstring text = action ? std::wstring(action, SysStringLen(action)) : L"";
+        SysFreeString(action);
+        return text;
+    }
+    LONG Role(LONG child)
+    {
+        VARIANT role;
+        EXPECT_EQ(list_->get_accRole(Child(child), &role), S_OK) << child;
+        return role.vt == VT_I4 ? role.lVal : -1;
+    }
+    LONG State(LONG child)
+    {
+        VARIANT state;
+        EXPECT_EQ(list_->get_accState(Child(child), &state), S_OK) << child;
+        return state.vt == VT_I4 ? state.lVal : -1;
+    }
+    // VT_EMPTY as -1.
+    static LONG Id(const VARIANT& v) { return v.vt == VT_I4 ? v.lVal : -1; }
+
+    void RecordEvents()
+    {
+        Events().clear();
+        hook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_STATECHANGE, nullptr, &Record,
+                                GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+        ASSERT_NE(hook_, nullptr);
+        Pump(); // what came before
+        Events().clear();
+    }
+    static std::vector<WinEvent>& Events()
+    {
+        static std::vector<WinEvent> events;
+        return events;
+    }
+    // The check list's own events, without the window manager's for whole windows.
+    std::vector<WinEvent> ListEvents()
+    {
+        Pump();
+        std::vector<WinEvent> events;
+        for (const WinEvent& e : Events())
+            if (e.child != CHILDID_SELF)
+                events.push_back(e);
+        return events;
+    }
+
+    IAccessible* list_ = nullptr;
+    HWINEVENTHOOK hook_ = nullptr;
+
+private:
+    static void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+    {
+        wchar_t name[64] = {};
+        if (object == OBJID_CLIENT && GetClassNameW(hwnd, name, 64) && std::wstring_view(name) == CheckListClassName)
+            Events().push_back({event, child});
+    }
+};
+
+TEST_F(Win32CheckListAccessibilityTest, AListOfElevenCheckBoxesInListOrder)
+{
+    LONG count = 0;
+    ASSERT_EQ(list_->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 11);
+    EXPECT_EQ(Role(CHILDID_SELF), ROLE_SYSTEM_LIST);
+    EXPECT_EQ(Name(CHILDID_SELF), L"Word classes");
+    // Hidden with the options panel at start, shown by a click on the surface.
+    EXPECT_TRUE(State(CHILDID_SELF) & STATE_SYSTEM_INVISIBLE);
+    ClickAt({10, 10});
+    EXPECT_FALSE(State(CHILDID_SELF) & STATE_SYSTEM_INVISIBLE);
+    for (LONG child = 1; child <= 11; ++child) {
+        const std::u16string_view name = WordClassNames[std::size_t(child - 1)];
+        EXPECT_EQ(Name(child), std::wstring(name.begin(), name.end()));
+        EXPECT_EQ(Role(child), ROLE_SYSTEM_CHECKBUTTON) << child;
+        EXPECT_EQ(State(child), STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_CHECKED) << child;
+        EXPECT_EQ(DefaultAction(child), L"Uncheck") << child;
+        IDispatch* element = reinterpret_cast<IDispatch*>(1);
+        EXPECT_EQ(list_->get_accChild(Child(child), &element), S_FALSE) << child; // a simple element
+        EXPECT_EQ(element, nullptr);
+    }
+    BSTR name = nullptr;
+    EXPECT_EQ(list_->get_accName(Child(-1), &name), E_INVALIDARG);
+    EXPECT_EQ(list_->get_accName(Child(12), &name), E_INVALIDARG);
+    EXPECT_EQ(name, nullptr);
+    // The other objects of the list's window stay Windows' own.
+    IAccessible* frame = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(window_->clbClasses, DWORD(OBJID_WINDOW), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&frame)),
+              S_OK);
+    IUnknown *frameIdentity = nullptr, *listIdentity = nullptr;
+    frame->QueryInterface(__uuidof(IUnknown), reinterpret_cast<void**>(&frameIdentity));
+    list_->QueryInterface(__uuidof(IUnknown), reinterpret_cast<void**>(&listIdentity));
+    EXPECT_NE(frameIdentity, listIdentity);
+    frameIdentity->Release();
+    listIdentity->Release();
+    VARIANT role;
+    // Windows names the window object's role; wine 8's window object does not implement it.
+    if (const HRESULT hr = frame->get_accRole(Child(CHILDID_SELF), &role); hr != E_NOTIMPL) {
+        EXPECT_EQ(hr, S_OK);
+        EXPECT_EQ(Id(role), ROLE_SYSTEM_WINDOW);
+    }
+    frame->Release();
+}
+
+TEST_F(Win32CheckListAccessibilityTest, DefaultActionTogglesTheMarkAndLooksUpAsAPressDoes)
+{
+    Type(u"cat");
+    ClickAt({10, 10});
+    lookUps_ = 0;
+    RecordEvents();
+    const LONG noun = ChildOf(u"Noun");
+    EXPECT_EQ(list_->accDoDefaultAction(Child(noun)), S_OK);
+    // Posted, so that a screen reader's call returns before the look-up runs.
+    EXPECT_EQ(lookUps_, 0);
+    Pump();
+    EXPECT_FALSE(window_->Classes().Checked(noun - 1));
+    EXPECT_FALSE(State(noun) & STATE_SYSTEM_CHECKED);
+    EXPECT_EQ(DefaultAction(noun), L"Check");
+    EXPECT_EQ(lookUps_, 1);
+    EXPECT_EQ(Lines(window_->Memo1), (std::vector<std::u16string>{u"Verb: to hoist an anchor"}));
+    EXPECT_EQ(ListEvents(), (std::vector<WinEvent>{{EVENT_OBJECT_STATECHANGE, noun}}));
+
+    EXPECT_EQ(list_->accDoDefaultAction(Child(noun)), S_OK);
+    Pump();
+    EXPECT_TRUE(State(noun) & STATE_SYSTEM_CHECKED);
+    EXPECT_EQ(lookUps_, 2);
+    EXPECT_EQ(Lines(window_->Memo1).size(), 2u);
+    // The list itself has no action, and a child past the last is no child.
+    EXPECT_EQ(list_->accDoDefaultAction(Child(CHILDID_SELF)), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(list_->accDoDefaultAction(Child(12)), E_INVALIDARG);
+    Pump();
+    EXPECT_EQ(lookUps_, 2);
+}
+
+TEST_F(Win32CheckListAccessibilityTest, AMarkToggledByThePointerOrTheKeyboardIsAnnounced)
+{
+    ClickAt({10, 10});
+    RecordEvents();
+    ClickAt(ClassPoint(u"Verb", 6, 6)); // on its box: selects it and toggles its mark
+    const LONG verb = ChildOf(u"Verb");
+    EXPECT_EQ(ListEvents(), (std::vector<WinEvent>{{EVENT_OBJECT_SELECTION, verb},
+                                                   {EVENT_OBJECT_FOCUS, verb},
+                                                   {EVENT_OBJECT_STATECHANGE, verb}}));
+    Events().clear();
+    SendMessageW(window_->clbClasses, WM_CHAR, L' ', 1);
+    EXPECT_EQ(ListEvents(), (std::vector<WinEvent>{{EVENT_OBJECT_STATECHANGE, verb}}));
+}
+
+TEST_F(Win32CheckListAccessibilityTest, SelectionAndFocusFollowTheKeyboard)
+{
+    ClickAt({10, 10});
+    VARIANT focus, selection;
+    EXPECT_EQ(list_->get_accFocus(&focus), S_FALSE); // Edit1 has it
+    EXPECT_EQ(list_->get_accSelection(&selection), S_FALSE);
+    SetFocus(window_->clbClasses);
+    EXPECT_EQ(list_->get_accFocus(&focus), S_OK);
+    EXPECT_EQ(Id(focus), CHILDID_SELF); // no item selected yet
+    EXPECT_TRUE(State(CHILDID_SELF) & STATE_SYSTEM_FOCUSED);
+
+    RecordEvents();
+    SendMessageW(window_->clbClasses, WM_KEYDOWN, VK_DOWN, 1); // the first item
+    SendMessageW(window_->clbClasses, WM_KEYDOWN, VK_RIGHT, 1); // the second column's first
+    const LONG first = 1, initialism = ChildOf(u"Initialism");
+    EXPECT_EQ(ListEvents(), (std::vector<WinEvent>{{EVENT_OBJECT_SELECTION, first},
+                                                   {EVENT_OBJECT_FOCUS, first},
+                                                   {EVENT_OBJECT_SELECTION, initialism},
+                                                   {EVENT_OBJECT_FOCUS, initialism}}));
+    EXPECT_EQ(list_->get_accFocus(&focus), S_OK);
+    EXPECT_EQ(Id(focus), initialism);
+    EXPECT_EQ(list_->get_accSelection(&selection), S_OK);
+    EXPECT_EQ(Id(selection), initialism);
+    EXPECT_EQ(State(initialism) & (STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED),
+              STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED);
+    EXPECT_FALSE(State(first) & STATE_SYSTEM_SELECTED);
+
+    // A screen reader moves the selection itself; no mark changes and nothing is looked up.
+    lookUps_ = 0;
+    const LONG verb = ChildOf(u"Verb");
+    EXPECT_EQ(list_->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Child(verb)), S_OK);
+    EXPECT_EQ(window_->Classes().Selected(), verb - 1);
+    EXPECT_EQ(GetFocus(), window_->clbClasses);
+    EXPECT_EQ(list_->accSelect(SELFLAG_ADDSELECTION, Child(first)), E_INVALIDARG); // one at most
+    EXPECT_EQ(window_->Classes().Selected(), verb - 1);
+    EXPECT_EQ(lookUps_, 0);
+    EXPECT_TRUE(window_->Classes().Checked(verb - 1));
+}
+
+TEST_F(Win32CheckListAccessibilityTest, AHiddenListTakesNoFocus)
+{
+    // The options panel is hidden: the focus stays where it is.
+    EXPECT_EQ(list_->accSelect(SELFLAG_TAKEFOCUS, Child(1)), S_FALSE);
+    EXPECT_EQ(GetFocus(), window_->Edit1);
+}
+
+TEST_F(Win32CheckListAccessibilityTest, LocationsHitTestingAndNavigationFollowTheColumns)
+{
+    ClickAt({10, 10});
+    const LONG noun = ChildOf(u"Noun");
+    LONG left, top, width, height;
+    ASSERT_EQ(list_->accLocation(&left, &top, &width, &height, Child(noun)), S_OK);
+    POINT corner{0, 0}; // the list's inner area, as in ClassPoint
+    ClientToScreen(window_->clbClasses, &corner);
+    EXPECT_EQ(left, corner.x + 153);
+    EXPECT_EQ(top, corner.y + 2 * 13);
+    EXPECT_EQ(width, 153);
+    EXPECT_EQ(height, 13);
+
+    VARIANT hit;
+    ASSERT_EQ(list_->accHitTest(left + 40, top + 6, &hit), S_OK);
+    EXPECT_EQ(Id(hit), noun);
+    ASSERT_EQ(list_->accHitTest(corner.x + 2 * 153 + 5, corner.y + 3 * 13 + 5, &hit), S_OK);
+    EXPECT_EQ(Id(hit), CHILDID_SELF); // the third column's empty fourth row
+    EXPECT_EQ(list_->accHitTest(corner.x - 30, corner.y, &hit), S_FALSE);
+
+    struct Step {
+        std::u16string_view from;
+        LONG direction;
+        LONG to; // -1: none
+    };
+    const Step steps[] = {
+        {u"Conjunction", NAVDIR_NEXT, ChildOf(u"Initialism")},
+        {u"Abbreviation", NAVDIR_PREVIOUS, -1},
+        {u"Verb", NAVDIR_NEXT, -1},
+        {u"Adjective", NAVDIR_RIGHT, ChildOf(u"Interjection")},
+        {u"Numeral", NAVDIR_RIGHT, -1}, // the third column has three items
+        {u"Preposition", NAVDIR_LEFT, ChildOf(u"Initialism")},
+        {u"Conjunction", NAVDIR_DOWN, -1},
+        {u"Noun", NAVDIR_UP, ChildOf(u"Interjection")},
+    };
+    for (const Step& step : steps) {
+        VARIANT end;
+        const HRESULT hr = list_->accNavigate(step.direction, Child(ChildOf(step.from)), &end);
+        EXPECT_EQ(hr, step.to < 0 ? S_FALSE : S_OK) << step.direction;
+        EXPECT_EQ(Id(end), step.to) << step.direction;
+    }
+    VARIANT end;
+    EXPECT_EQ(list_->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &end), S_OK);
+    EXPECT_EQ(Id(end), 1);
+    EXPECT_EQ(list_->accNavigate(NAVDIR_LASTCHILD, Child(CHILDID_SELF), &end), S_OK);
+    EXPECT_EQ(Id(end), 11);
+}
+
+TEST_F(Win32CheckListAccessibilityTest, AnObjectKeptPastTheWindowAnswersDisconnected)
+{
+    window_.reset(); // a screen reader may still hold the object
+    LONG count = 7;
+    EXPECT_EQ(list_->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
+    EXPECT_EQ(list_->accDoDefaultAction(Child(1)), CO_E_OBJNOTCONNECTED);
+    BSTR name = nullptr;
+    EXPECT_EQ(list_->get_accName(Child(1), &name), CO_E_OBJNOTCONNECTED);
+    EXPECT_EQ(name, nullptr);
 }
 
 } // namespace

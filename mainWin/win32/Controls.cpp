@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "CheckListAccessible.h"
 #include "ErrorReport.h"
 #include "WindowRules.h"
 
@@ -11,7 +12,7 @@ namespace lexorin::win32 {
 namespace {
 
 constexpr wchar_t PanelClass[] = L"LexorinPanel";
-constexpr wchar_t CheckListClass[] = L"LexorinCheckList";
+constexpr const wchar_t* CheckListClass = CheckListClassName;
 
 RECT ToRECT(const Rect& r) { return {r.Left, r.Top, r.Left + r.Width, r.Top + r.Height}; }
 
@@ -161,6 +162,8 @@ LRESULT TCheckListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
+        AnnounceFocus(handle_, selected_);
+        [[fallthrough]];
     case WM_KILLFOCUS:
         InvalidateRect(handle_, nullptr, TRUE);
         return 0;
@@ -179,6 +182,12 @@ LRESULT TCheckListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CHAR:
         if (wParam == L' ' && selected_ >= 0)
             ToggleByUser(selected_);
+        return 0;
+    case WM_GETOBJECT:
+        return CheckListGetObject(handle_, wParam, lParam);
+    case CheckListToggleItem:
+        if (wParam < WPARAM(Count()))
+            ToggleByUser(int(wParam));
         return 0;
     default:
         return DefWindowProcW(handle_, msg, wParam, lParam);
@@ -228,12 +237,28 @@ void TCheckListBox::Select(int index)
         return;
     selected_ = index;
     InvalidateRect(handle_, nullptr, TRUE);
+    AnnounceSelection(handle_, index);
+}
+
+RECT TCheckListBox::ItemBounds(int index) const
+{
+    RECT client;
+    GetClientRect(handle_, &client);
+    return ToRECT(CheckListGrid(client.right, client.bottom, itemHeight_, columns_).ItemRect(index));
+}
+
+int TCheckListBox::ItemAt(POINT p) const
+{
+    RECT client;
+    GetClientRect(handle_, &client);
+    return CheckListGrid(client.right, client.bottom, itemHeight_, columns_).ItemAt({p.x, p.y}, Count());
 }
 
 void TCheckListBox::ToggleByUser(int index)
 {
     marks_[std::size_t(index)] = !marks_[std::size_t(index)];
     InvalidateRect(handle_, nullptr, TRUE);
+    AnnounceMarkToggled(handle_, index);
     SendMessageW(GetParent(handle_), WM_COMMAND,
                  MAKEWPARAM(GetDlgCtrlID(handle_), CheckListToggled), LPARAM(handle_));
 }

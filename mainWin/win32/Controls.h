@@ -12,6 +12,8 @@ namespace lexorin::win32 {
 
 // WM_COMMAND notification code of the check list: a mark toggled by the user.
 inline constexpr WORD CheckListToggled = 0x0100;
+// The window class of the check list.
+inline constexpr wchar_t CheckListClassName[] = L"LexorinCheckList";
 
 // Registers the window classes below for the module; safe to call more than once.
 void RegisterControlClasses(HINSTANCE instance);
@@ -25,7 +27,8 @@ HWND CreatePanel(HWND parent, int id, PanelBackground background, DWORD style);
 // The check list: fixed items with a two-state mark each, in columns filled from top to bottom.
 // A press on an item's check box toggles its mark, the space bar toggles the selected item's,
 // and each such toggle sends WM_COMMAND with CheckListToggled to the parent after the mark has
-// changed. Marks set through SetChecked send nothing.
+// changed. Marks set through SetChecked send nothing. Assistive technologies see it through
+// CheckListAccessible.h, with its window text as its name.
 class TCheckListBox {
 public:
     static HWND Create(HWND parent, int id, const std::vector<std::wstring>& items, int columns,
@@ -42,6 +45,11 @@ public:
     void SetItemHeight(int height);
     // The resolution the check boxes are drawn for.
     void SetDpi(int dpi);
+    // Selects an item (-1: none), as a press on its name does.
+    void Select(int index);
+    // An item's cell in client coordinates, and the item at a client point (-1 for none).
+    RECT ItemBounds(int index) const;
+    int ItemAt(POINT p) const;
 
 private:
     TCheckListBox(HWND handle, std::vector<std::wstring> items, int columns, int itemHeight);
@@ -49,7 +57,6 @@ private:
     friend void RegisterControlClasses(HINSTANCE instance);
     LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
     void Paint();
-    void Select(int index);
     void ToggleByUser(int index);
     void Press(int x, int y);
     void Key(WPARAM key);

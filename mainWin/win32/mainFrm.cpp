@@ -272,6 +272,7 @@ void TmainFrm::CreateControls()
         names.emplace_back(name.begin(), name.end());
     clbClasses = TCheckListBox::Create(pn, clbClassesId, names, CheckListColumns,
                                        ScaleToDpi(CheckListItemHeight, dpi_));
+    SetWindowTextW(clbClasses, L"Word classes"); // its accessible name, as in the Qt window
 
     cbCaseSense = CreateWindowExW(0, WC_BUTTONW, Wide(CaseSenseCaption),
                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 0, 0,

@@ -4,6 +4,8 @@
 //                                              first, then the window; look-ups find nothing
 //   win32_driver loaded    PATH\dicttest.exe   the small en.dat beside it: typing fills Memo1
 //   win32_driver maximised PATH\dicttest.exe   started with the request to show maximised
+//   win32_driver opens PATH\dicttest.exe WORD  any en.dat beside it (an installed copy): no box,
+//                                              and typing WORD lists something
 // Every mode closes the window and expects exit code 0. Prints what failed; exit code 1 then.
 #include <windows.h>
 
@@ -166,18 +168,32 @@ void Maximised(const std::wstring& program)
     CloseAndExpectExitCodeZero(window);
 }
 
+void Opens(const std::wstring& program, const std::wstring& word)
+{
+    Start(program, SW_SHOWDEFAULT);
+    const Controls c = FindControls(WaitForWindow(L"TmainFrm", true, L"main window"));
+    Expect(TopLevelWindows(L"#32770", false).empty(), L"no error box");
+    Type(c, word);
+    Expect(!Text(c.memo1).empty(), L"\"" + word + L"\" lists entries of the en.dat beside the program");
+    CloseAndExpectExitCodeZero(c.window);
+}
+
 } // namespace
 
 int main()
 {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argc != 3) {
-        std::fwprintf(stderr, L"usage: win32_driver missing|loaded|maximised PATH\\dicttest.exe\n");
+    const std::wstring mode = argc > 1 ? argv[1] : L"";
+    if (argc != (mode == L"opens" ? 4 : 3)) {
+        std::fwprintf(stderr, L"usage: win32_driver missing|loaded|maximised PATH\\dicttest.exe\n"
+                              L"       win32_driver opens PATH\\dicttest.exe WORD\n");
         return 2;
     }
-    const std::wstring mode = argv[1], program = argv[2];
-    if (mode == L"missing")
+    const std::wstring program = argv[2];
+    if (mode == L"opens")
+        Opens(program, argv[3]);
+    else if (mode == L"missing")
         Missing(program);
     else if (mode == L"loaded")
         Loaded(program);
