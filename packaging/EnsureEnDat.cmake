@@ -16,7 +16,7 @@ endif()
 if(NOT EXISTS "${en_dat}")
   if(LEXORIN_MKDAT STREQUAL "" OR NOT EXISTS "${LEXORIN_MKDAT}")
     message(FATAL_ERROR "No dictionary to install: ${en_dat} is missing and lexorin-mkdat "
-      "was not built. Install zlib1g-dev, wordnet-base and dict-gcide (scripts/deps.sh dict), "
+      "was not built. Install zlib1g-dev, wordnet-base, dict-gcide and wamerican (scripts/deps.sh dict), "
       "build again, or put an en.dat there.")
   endif()
   message(STATUS "Writing ${en_dat} from WordNet and GCIDE")
