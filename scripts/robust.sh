@@ -111,16 +111,23 @@ windows_package() {
 }
 
 # The installer holds what the ZIP holds, so it comes after the ZIP's stage, which made en.dat.
-# The round trip needs wine; without it the installer is only built.
+# The round trip needs wine; where it cannot start, the installer is only built. It makes its own
+# prefix and display: the test stage's are gone.
 windows_installer() {
-  local installer=build/mingw/Lexorin-1.0.0.0-win64.exe
+  local installer=build/mingw/Lexorin-1.0.0.0-win64.exe status=0
   (cd build/mingw && cpack -G NSIS >/dev/null) || return 1
   echo "$installer: $(stat -c %s "$installer") bytes"
-  if ! command -v wine >/dev/null; then
-    echo "NOTE: no wine here: the installer was built, not tried."
+  if command -v wine >/dev/null; then
+    env -u WINEPREFIX -u DISPLAY tests/windows_installer_test.sh "$installer" \
+      build/mingw/tests/win32_driver.exe cat || status=$?
+  else
+    status=77
+  fi
+  if ((status == 77)); then
+    echo "NOTE: wine cannot start here: the installer was built, not tried."
     return 0
   fi
-  env -u WINEPREFIX -u DISPLAY tests/windows_installer_test.sh "$installer" build/mingw/tests/win32_driver.exe cat
+  return $status
 }
 
 stage "sanitizers (asan build + tests)" sanitizers

@@ -5,6 +5,7 @@
 # nothing left: no install folder, no Start-menu link, no uninstall entry.
 #   windows_installer_test.sh PATH/TO/Lexorin-VERSION-win64.exe PATH/TO/win32_driver.exe [WORD]
 # Uses $DISPLAY when set, else starts Xvfb; $WINEPREFIX when set, else a fresh prefix of its own.
+# Exit status 77 when wine cannot start there: nothing was tried.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb.sh"
 
@@ -51,7 +52,7 @@ fi
 if [[ -z "${WINEPREFIX:-}" ]]; then
     own_prefix=$(mktemp -d "${TMPDIR:-/tmp}/lexorin-installer-wine.XXXXXX")
     export WINEPREFIX=$own_prefix
-    timeout 300 wine cmd /c exit >/dev/null 2>&1 || { echo "installer: wine cannot start" >&2; exit 1; }
+    timeout 300 wine cmd /c exit >/dev/null 2>&1 || { echo "installer: wine cannot start" >&2; exit 77; }
     step "fresh wine prefix"
 fi
 
