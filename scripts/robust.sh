@@ -122,17 +122,24 @@ windows_package() {
 }
 
 # The installer holds what the ZIP holds, so it comes after the ZIP's stage, which made en.dat.
-# The round trip needs wine; without it the installer is only built.
+# The round trip needs wine; where it cannot start, the installer is only built. It makes its own
+# prefix and display: the test stage's are gone.
 windows_installer() {
-  local installer
+  local installer status=0
   installer=$(cd build/mingw && cpack -G NSIS | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p') || return 1
   [[ -f "$installer" ]] || { echo "cpack named no installer"; return 1; }
   echo "$installer: $(stat -c %s "$installer") bytes"
-  if ! command -v wine >/dev/null; then
-    echo "NOTE: no wine here: the installer was built, not tried."
+  if command -v wine >/dev/null; then
+    env -u WINEPREFIX -u DISPLAY tests/windows_installer_test.sh "$installer" \
+      build/mingw/tests/win32_driver.exe cat || status=$?
+  else
+    status=77
+  fi
+  if ((status == 77)); then
+    echo "NOTE: wine cannot start here: the installer was built, not tried."
     return 0
   fi
-  env -u WINEPREFIX -u DISPLAY tests/windows_installer_test.sh "$installer" build/mingw/tests/win32_driver.exe cat
+  return $status
 }
 
 stage asan "sanitizers (asan build + tests)" sanitizers

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The Windows installer under wine, as a user without administrator rights meets it: a silent
-# install, the installed program started from its folder (no error box with its en.dat, WORD
-# lists something, exit code 0 after WM_CLOSE), a silent uninstall, and then nothing left: no
-# install folder, no Start-menu link, no uninstall entry.
+# The Windows installer under wine, as a user without administrator rights meets it: its version
+# and icon, a silent install, the installed program started from its folder (no error box with
+# its en.dat, WORD lists something, exit code 0 after WM_CLOSE), a silent uninstall, and then
+# nothing left: no install folder, no Start-menu link, no uninstall entry.
 #   windows_installer_test.sh PATH/TO/Lexorin-VERSION-win64.exe PATH/TO/win32_driver.exe [WORD]
 # Uses $DISPLAY when set, else starts Xvfb; $WINEPREFIX when set, else a fresh prefix of its own.
+# Exit status 77 when wine cannot start there: nothing was tried.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xvfb.sh"
 
@@ -31,13 +32,27 @@ fail() { echo "FAIL: installer: $*" >&2; status=1; }
 step() { echo "installer: $* ($((SECONDS - start)) s)"; }
 start=$SECONDS
 
+# The installer file itself: version 1.0.0.0 and Lexorin's icon, all four images, in 32 bits.
+windres=${WINDRES:-x86_64-w64-mingw32-windres}
+if resources=$("$windres" -i "$installer" -O rc 2>/dev/null); then
+    for line in ' FILEVERSION 1, 0, 0, 0' ' PRODUCTVERSION 1, 0, 0, 0' '      VALUE "ProductVersion", "1.0.0.0"' \
+        '      VALUE "ProductName", "Lexorin"'; do
+        grep -qxF -- "$line" <<<"$resources" || fail "the installer's version information lacks:$line"
+    done
+    for size in '\200\200' '\060\060' '\040\040' '\020\020'; do # 128, 48, 32, 16 pixels
+        grep -qF -- "\"$size\000\000\", 1, 32," <<<"$resources" || fail "the installer's icon lacks the image $size"
+    done
+else
+    fail "$windres cannot read the installer's resources"
+fi
+
 if [[ -z "${DISPLAY:-}" ]]; then
     start_xvfb "$work" || { echo "installer: Xvfb did not start" >&2; exit 1; }
 fi
 if [[ -z "${WINEPREFIX:-}" ]]; then
     own_prefix=$(mktemp -d "${TMPDIR:-/tmp}/lexorin-installer-wine.XXXXXX")
     export WINEPREFIX=$own_prefix
-    timeout 300 wine cmd /c exit >/dev/null 2>&1 || { echo "installer: wine cannot start" >&2; exit 1; }
+    timeout 300 wine cmd /c exit >/dev/null 2>&1 || { echo "installer: wine cannot start" >&2; exit 77; }
     step "fresh wine prefix"
 fi
 

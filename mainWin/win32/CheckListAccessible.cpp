@@ -5,7 +5,6 @@
 #include <oleacc.h>
 
 #include <new>
-#include <string>
 #include <string_view>
 
 // The interface ids come from __uuidof: mingw-w64's liboleacc resolves IID_IAccessible to an
@@ -31,23 +30,28 @@ VARIANT ChildVariant(LONG child)
 
 LONG ChildId(int index) { return LONG(index) + 1; }
 
-HRESULT ReturnText(const std::wstring& text, BSTR* out)
+// Nothing here allocates but the BSTRs: no C++ exception may reach a COM caller.
+HRESULT ReturnText(std::wstring_view text, BSTR* out)
 {
     *out = SysAllocStringLen(text.data(), UINT(text.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT ReturnWindowText(HWND hwnd, BSTR* out)
+{
+    const int length = GetWindowTextLengthW(hwnd);
+    *out = SysAllocStringLen(nullptr, UINT(length));
+    if (!*out)
+        return E_OUTOFMEMORY;
+    const int copied = GetWindowTextW(hwnd, *out, length + 1);
+    (*out)[copied] = L'\0';
+    return S_OK;
 }
 
 HRESULT ReturnNoText(BSTR* out)
 {
     *out = nullptr;
     return S_FALSE;
-}
-
-std::wstring WindowTextOf(HWND hwnd)
-{
-    std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
-    return text;
 }
 
 // The items are check boxes: MSAA has no "checkable" state, so a list item without
@@ -145,7 +149,7 @@ public:
         int index;
         if (const HRESULT hr = Resolve(child, list, index); FAILED(hr))
             return hr;
-        return ReturnText(index < 0 ? WindowTextOf(handle_) : list->Item(index), name);
+        return index < 0 ? ReturnWindowText(handle_, name) : ReturnText(list->Item(index), name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
