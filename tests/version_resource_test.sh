@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the version information that Explorer's properties sheet and installers read from
 # dicttest.exe: the fixed versions and every string of its string block, as windres decompiles
-# them from the linked executable.
+# them from the linked executable. The program's papers keep InternalName, LegalTrademarks,
+# OriginalFilename and Comments present and empty.
 #   version_resource_test.sh WINDRES PATH/TO/dicttest.exe
 set -euo pipefail
 
@@ -16,12 +17,12 @@ expected=(
     ' PRODUCTVERSION 1, 0, 0, 0'
     ' FILEOS 0x4'
     ' FILETYPE 0x1'
-    'VALUE "Comments", "Offline English dictionary look-up"'
+    'VALUE "Comments", ""'
     'VALUE "FileDescription", "Lexorin"'
     'VALUE "FileVersion", "1.0.0.0"'
-    'VALUE "InternalName", "dicttest"'
+    'VALUE "InternalName", ""'
     'VALUE "LegalTrademarks", ""'
-    'VALUE "OriginalFilename", "dicttest.exe"'
+    'VALUE "OriginalFilename", ""'
     'VALUE "ProductName", "Lexorin"'
     'VALUE "ProductVersion", "1.0.0.0"'
     'VALUE "Translation", 0x409, 1252'
