@@ -731,6 +731,7 @@ TEST_F(Win32WindowTest, TheWindowsDescriptionNamesThePanelsKey)
     if (description.empty())
         GTEST_SKIP() << "no annotation services: the window's description is not reachable";
     EXPECT_EQ(description, std::wstring(WindowDescription.begin(), WindowDescription.end()));
+}
 
 // ---- The check list as assistive technologies see it (Microsoft Active Accessibility) ----
 //
