@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the committed seed corpus of the fuzz targets (run once; the files are in git)."""
+"""Writes the hand-made seeds of the fuzz targets into fuzz/corpus/. The committed corpus holds
+them merged with what campaigns found and minimised (fuzz/run.sh --merge), under hashed names."""
 import os
 import struct
 
