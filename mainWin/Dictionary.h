@@ -41,16 +41,9 @@ public:
 // the I/O error code of the failure.
 using ExecutableDirectoryLookUp = std::function<std::int32_t(std::filesystem::path& directory)>;
 
-// Loads "en.dat" from the executable's directory into Dictionary. When StartLoadingDictionary
-// has run, waits for that load instead and takes its table, or raises its exception here: the
-// caller sees the same table and the same exception as from a load made at this point, and
-// Dictionary is never seen half filled.
+// Loads "en.dat" from the executable's directory into Dictionary. The load begun at program
+// entry is taken by the overload in DictionaryLoad.h.
 void LoadDictionary();
-
-// Starts LoadDictionary's work on a thread of its own, into a table of its own, so that the
-// program's other start-up work runs beside it. Called once, at program entry; when no thread
-// can be started, LoadDictionary loads as usual.
-void StartLoadingDictionary(ExecutableDirectoryLookUp lookUp = &platform::ExecutableDirectory);
 
 // What LoadDictionary does, into a given table: the columns are created at full size first,
 // then "en.dat" is found beside the executable and loaded. A failure to find the executable's

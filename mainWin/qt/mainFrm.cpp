@@ -123,7 +123,7 @@ private:
 
 } // namespace
 
-TmainFrm::TmainFrm(QWidget* parent) : QWidget(parent)
+TmainFrm::TmainFrm(DictionaryLoad* load, QWidget* parent) : QWidget(parent), load_(load)
 {
     setWindowTitle(ToQString(WindowCaption));
     setFont(DesignedFont(WindowFontFamily, WindowFontHeight));
@@ -207,7 +207,10 @@ void TmainFrm::FormCreate(QObject*)
 {
     for (int i = 0, n = clbClasses->count(); i < n; ++i)
         clbClasses->item(i)->setCheckState(Qt::Checked);
-    LoadDictionary();
+    if (load_)
+        LoadDictionary(*load_);
+    else
+        LoadDictionary();
 }
 
 void TmainFrm::Edit1Change(QObject*) { LookUp(Edit1->text()); }

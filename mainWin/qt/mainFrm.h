@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Dictionary.h"
+#include "DictionaryLoad.h"
 #include "LookUpCore.h"
 #include "WindowRules.h"
 
@@ -26,7 +27,8 @@ class TmainFrm : public QWidget {
 public:
     // Builds the window and its controls with their designed properties, hidden. FormCreate is
     // not run here: the creator runs it once the window exists (see TApplication::CreateForm).
-    explicit TmainFrm(QWidget* parent = nullptr);
+    // FormCreate takes its table from load, the load begun at program entry, when given one.
+    explicit TmainFrm(DictionaryLoad* load = nullptr, QWidget* parent = nullptr);
 
     // The controls, in the order the window declares them.
     TEdit* Edit1;
@@ -64,6 +66,8 @@ private:
     void ExtendGlassFrame();
     bool glass_ = false;
 #endif
+
+    DictionaryLoad* load_;
 
     // A left press that began on the surface; its release there is the click.
     SurfaceClick surfaceClick_;

@@ -110,7 +110,7 @@ int WindowDpi(HWND window)
     return dpi > 0 ? dpi : DesignedDpi;
 }
 
-TmainFrm::TmainFrm()
+TmainFrm::TmainFrm(DictionaryLoad* load) : load_(load)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
@@ -235,7 +235,10 @@ void TmainFrm::FormCreate(HWND)
     TCheckListBox& classes = Classes();
     for (int i = 0, n = classes.Count(); i < n; ++i)
         classes.SetChecked(i, true);
-    LoadDictionary();
+    if (load_)
+        LoadDictionary(*load_);
+    else
+        LoadDictionary();
 }
 
 void TmainFrm::Edit1Change(HWND) { LookUp(WindowText(Edit1)); }

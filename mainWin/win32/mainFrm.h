@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Dictionary.h"
+#include "DictionaryLoad.h"
 #include "LookUpCore.h"
 #include "WindowRules.h"
 
@@ -21,7 +22,8 @@ class TmainFrm {
 public:
     // Builds the window and its controls with their designed properties, hidden. FormCreate is
     // not run here: the creator runs it once the window exists (see TApplication::CreateForm).
-    TmainFrm();
+    // FormCreate takes its table from load, the load begun at program entry, when given one.
+    explicit TmainFrm(DictionaryLoad* load = nullptr);
     ~TmainFrm();
     TmainFrm(const TmainFrm&) = delete;
     TmainFrm& operator=(const TmainFrm&) = delete;
@@ -66,6 +68,7 @@ private:
     void DpiChanged(int dpi, const RECT& suggested);
     LRESULT ControlColour(HWND control, HDC dc);
 
+    DictionaryLoad* load_;
     int dpi_ = DesignedDpi;
     bool glass_ = false;
     HFONT windowFont_ = nullptr;
