@@ -55,17 +55,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-#ifdef _WIN32
-    void paintEvent(QPaintEvent* event) override;
-    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
-#endif
 
 private:
     WordClassList CheckedClasses() const;
-#ifdef _WIN32
-    void ExtendGlassFrame();
-    bool glass_ = false;
-#endif
 
     DictionaryLoad* load_;
 
