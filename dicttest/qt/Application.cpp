@@ -111,7 +111,7 @@ void TApplication::Run()
     // Linux launchers make no request for the state the first window opens in: it opens in
     // its normal state.
     mainFrm->show();
-    while (const std::exception_ptr error = CaughtException([this] { exec(); }))
+    while (const std::exception_ptr error = CaughtException([] { exec(); }))
         ReportException(error);
 }
 

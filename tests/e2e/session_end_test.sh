@@ -34,6 +34,7 @@ trap cleanup EXIT
 fail() {
     echo "session end: FAIL: $*" >&2
     [[ -s "$work/output.log" ]] && sed 's/^/  program: /' "$work/output.log" >&2
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "  Xvfb has ended:" >&2; tail -5 "$work/xvfb.log" >&2; }
     exit 1
 }
 
