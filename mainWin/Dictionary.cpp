@@ -4,14 +4,9 @@
 #include "IOErrorMessages.h"
 #include "Utf8.h"
 
-#include <exception>
-#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <thread>
-#include <utility>
 #include <vector>
 
 namespace lexorin {
@@ -132,23 +127,6 @@ std::filesystem::path DataFilePath(const ExecutableLocation& executable)
     return executable.Directory / "en.dat";
 }
 
-// A load running on a thread of its own into its own table. The table and the exception are
-// written only by that thread and read only after it has been joined.
-struct PendingLoad {
-    DictionaryTable table;
-    std::exception_ptr error;
-    std::thread thread;
-
-    ~PendingLoad()
-    {
-        if (thread.joinable())
-            thread.join(); // the program ended before it took the table
-    }
-};
-
-// Defined after Dictionary, so destroyed before it at exit.
-std::unique_ptr<PendingLoad> pendingLoad;
-
 } // namespace
 
 void LoadDictionaryFile(const std::filesystem::path& path, DictionaryTable& table)
@@ -170,39 +148,6 @@ void LoadDictionaryBesideExecutable(DictionaryTable& table, const ExecutableLoca
     FillFromFile(DataFilePath(executable), table);
 }
 
-std::filesystem::path DictionaryPath() { return DataFilePath(LocateExecutable()); }
-
-void StartLoadingDictionary(ExecutableLocation executable)
-{
-    if (pendingLoad)
-        return;
-    auto load = std::make_unique<PendingLoad>();
-    PendingLoad* const target = load.get();
-    try {
-        load->thread = std::thread([target, executable = std::move(executable)] {
-            try {
-                LoadDictionaryBesideExecutable(target->table, executable);
-            } catch (...) {
-                target->error = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        return; // no thread to be had: LoadDictionary loads by itself
-    }
-    pendingLoad = std::move(load);
-}
-
-void LoadDictionary()
-{
-    if (!pendingLoad) {
-        LoadDictionaryBesideExecutable(Dictionary);
-        return;
-    }
-    const std::unique_ptr<PendingLoad> load = std::move(pendingLoad);
-    load->thread.join();
-    std::swap(Dictionary, load->table);
-    if (load->error)
-        std::rethrow_exception(load->error);
-}
+void LoadDictionary() { LoadDictionaryBesideExecutable(Dictionary); }
 
 } // namespace lexorin

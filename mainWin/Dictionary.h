@@ -55,16 +55,9 @@ struct ExecutableLocation {
 // The running executable's location, as the platform tells it.
 ExecutableLocation LocateExecutable();
 
-// Loads "en.dat" from the executable's directory into Dictionary. When StartLoadingDictionary
-// has run, waits for that load instead and takes its table, or raises its exception here: the
-// caller sees the same table and the same exception as from a load made at this point, and
-// Dictionary is never seen half filled.
+// Loads "en.dat" from the executable's directory into Dictionary. The load begun at program
+// entry is taken by the overload in DictionaryLoad.h.
 void LoadDictionary();
-
-// Starts LoadDictionary's work on a thread of its own, into a table of its own, so that the
-// program's other start-up work runs beside it. Called once, at program entry; when no thread
-// can be started, LoadDictionary loads as usual.
-void StartLoadingDictionary(ExecutableLocation executable = LocateExecutable());
 
 // What LoadDictionary does, into a given table: the columns are created at full size first,
 // then "en.dat" beside the executable is loaded. An executable whose directory was not found

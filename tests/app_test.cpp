@@ -3,10 +3,12 @@
 #include "Application.h"
 #include "Controls.h"
 #include "Dictionary.h"
+#include "DictionaryLoad.h"
 #include "ErrorReport.h"
 #include "Exceptions.h"
 #include "FontConfiguration.h"
 #include "QtTestSupport.h"
+#include "SessionEnd.h"
 #include "mainFrm.h"
 
 #include <QCheckBox>
@@ -16,10 +18,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
-#include <utility>
 #include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include <unistd.h>
 
 using namespace lexorin;
 using namespace lexorin::qt;
@@ -81,6 +87,8 @@ Q_DECLARE_METATYPE(Thrower)
 
 class AppTest : public QObject {
     Q_OBJECT
+public:
+    explicit AppTest(SessionEnd& session) : session_(session) {}
 
 private slots:
     void cleanup();
@@ -96,6 +104,11 @@ private slots:
     void windowIcon();
     void sessionEndSignals_data();
     void sessionEndSignals();
+    void waitForWorkWatchesTheSession_data();
+    void waitForWorkWatchesTheSession();
+
+private:
+    SessionEnd& session_;
 };
 
 void AppTest::cleanup()
@@ -254,8 +267,8 @@ void AppTest::startWithLoadBegunAtEntry()
         testing::WriteDataFile("cat\tNoun\ta small feline\n");
     else
         testing::RemoveDataFile();
-    StartLoadingDictionary(); // as at program entry
-    StartLoadingFontConfiguration();
+    DictionaryLoad load; // as at program entry
+    FontConfigurationLoad fonts;
     QCOMPARE(Dictionary.Words.Length(), 0); // nothing shows before FormCreate takes the table
 
     bool marksSetBeforeBox = false;
@@ -266,7 +279,7 @@ void AppTest::startWithLoadBegunAtEntry()
                                 mainFrm->clbClasses->item(i)->checkState() == Qt::Checked;
     });
     auto* app = static_cast<TApplication*>(QCoreApplication::instance());
-    app->CreateForm();
+    app->CreateForm(load, fonts);
     QStringList seenBoxes;
     for (const testing::BoxSeen& box : watcher.boxes)
         seenBoxes << box.text;
@@ -349,14 +362,53 @@ void AppTest::sessionEndSignals()
     QCOMPARE(Dictionary.Words.Length(), 0);
 }
 
+void AppTest::waitForWorkWatchesTheSession_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+// The wait for work begun at entry also watches the end of the session: a signal ends it while
+// the work is stuck, and without one it lasts until the work has ended.
+void AppTest::waitForWorkWatchesTheSession()
+{
+    QFETCH(int, signalNumber);
+    int gate[2];
+    QCOMPARE(::pipe(gate), 0);
+    {
+        BackgroundWork stuck([&] { // until the test lets it go
+            char byte;
+            [[maybe_unused]] const ssize_t got = ::read(gate[0], &byte, 1);
+        });
+        QVERIFY(stuck.Started());
+        std::thread sender([signalNumber] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ::kill(::getpid(), signalNumber);
+        });
+        const bool finished = session_.WaitFor(stuck.Finished());
+        sender.join();
+        QVERIFY(!finished);
+        QVERIFY(!session_.TakeSignals()); // the wait took the signal
+        QCOMPARE(::write(gate[1], "x", 1), ssize_t(1));
+        QVERIFY(session_.WaitFor(stuck.Finished()));
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    BackgroundWork none([] {});
+    QVERIFY(session_.WaitFor(none.Finished()));
+}
+
 int main(int argc, char** argv)
 {
     // Whatever started the test, the signals have their default handling, as from a terminal.
     for (int signalNumber : {SIGTERM, SIGHUP, SIGINT})
         std::signal(signalNumber, SIG_DFL);
-    TApplication app(argc, argv);
+    SessionEnd session;
+    TApplication app(argc, argv, session);
     app.SetTitle(QStringLiteral("Lexorin"));
-    AppTest test;
+    AppTest test(session);
     // Qt Test's crash handler would take SIGTERM, SIGHUP and SIGINT from the program's own.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

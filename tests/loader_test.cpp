@@ -1,5 +1,6 @@
 #include "DataFileReader.h"
 #include "Dictionary.h"
+#include "DictionaryLoad.h"
 #include "FakeSource.h"
 #include "IOErrorMessages.h"
 #include "TempDir.h"
@@ -7,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -530,11 +535,11 @@ TEST(Loader, StartedLoadIsTakenWholeByLoadDictionary)
         TempDir dir;
         if (c.bytes)
             dir.Write("en.dat", c.bytes);
-        lexorin::StartLoadingDictionary(Whereabouts(c.lookUpCode, dir.Path()));
+        lexorin::DictionaryLoad load(Whereabouts(c.lookUpCode, dir.Path()));
         EXPECT_EQ(lexorin::Dictionary.Words.Length(), 0) << c.name;
         std::int32_t errorCode = 0;
         try {
-            lexorin::LoadDictionary();
+            lexorin::LoadDictionary(load);
         } catch (const EInOutError& error) {
             errorCode = error.ErrorCode;
         }
@@ -554,10 +559,67 @@ TEST(Loader, StartedLoadPassesOnAnyOtherExceptionUnchanged)
     }
     TempDir dir;
     dir.Write("en.dat", full + "over\tNoun\td\n");
-    lexorin::StartLoadingDictionary(Whereabouts(0, dir.Path()));
-    EXPECT_THROW(lexorin::LoadDictionary(), lexorin::ETooManyLines);
+    lexorin::DictionaryLoad load(Whereabouts(0, dir.Path()));
+    EXPECT_THROW(lexorin::LoadDictionary(load), lexorin::ETooManyLines);
     EXPECT_EQ(lexorin::Dictionary.Words[DictionaryCapacity - 1], u"w383734");
     lexorin::Dictionary.Release();
+}
+
+// Whether a handle of a load begun at entry is ready within timeoutMs.
+bool Ready(lexorin::platform::Waitable finished, int timeoutMs)
+{
+#ifdef _WIN32
+    return WaitForSingleObject(finished, DWORD(timeoutMs)) == WAIT_OBJECT_0;
+#else
+    pollfd watched{finished, POLLIN, 0};
+    return poll(&watched, 1, timeoutMs) == 1;
+#endif
+}
+
+// The handle a wait watches beside the end of the session: not ready while the work runs, ready
+// once it has returned, and from then on.
+TEST(Loader, BackgroundWorkTellsItsEndThroughItsHandle)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool done = false;
+    lexorin::BackgroundWork work([released, &done] {
+        released.wait(); // held here, on its thread, until the test lets it go
+        done = true;
+    });
+    ASSERT_TRUE(work.Started());
+    ASSERT_NE(work.Finished(), lexorin::platform::NoWaitable);
+    EXPECT_FALSE(Ready(work.Finished(), 50));
+    release.set_value();
+    EXPECT_TRUE(Ready(work.Finished(), 10000));
+    EXPECT_TRUE(Ready(work.Finished(), 0)); // and stays so
+    work.Wait();
+    EXPECT_TRUE(done);
+}
+
+// The load begun at entry tells its end through that handle; its table is then taken whole.
+TEST(Loader, StartedLoadTellsItsEndThroughItsHandle)
+{
+    TempDir dir;
+    dir.Write("en.dat", "a\tN\t1\n");
+    lexorin::DictionaryLoad load(Whereabouts(0, dir.Path()));
+    ASSERT_NE(load.Finished(), lexorin::platform::NoWaitable);
+    EXPECT_TRUE(Ready(load.Finished(), 10000));
+    lexorin::LoadDictionary(load);
+    EXPECT_EQ(Entries(lexorin::Dictionary), (std::vector<Entry>{{0, u"a", u"N", u"1"}}));
+    lexorin::Dictionary.Release();
+}
+
+// A load that nobody took is waited for when its object goes, and the table it filled goes with
+// it; Dictionary is never touched.
+TEST(Loader, StartedLoadNeverTakenEndsWithItsObject)
+{
+    TempDir dir;
+    dir.Write("en.dat", "a\tN\t1\n");
+    {
+        lexorin::DictionaryLoad load(Whereabouts(0, dir.Path()));
+    }
+    EXPECT_EQ(lexorin::Dictionary.Words.Length(), 0);
 }
 
 #ifndef _WIN32

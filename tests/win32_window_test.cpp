@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         SetErrorBoxCaption(L"Lexorin");
-        window_ = std::make_unique<TmainFrm>([this](std::u16string_view query, bool caseSensitive,
+        window_ = std::make_unique<TmainFrm>(nullptr, [this](std::u16string_view query, bool caseSensitive,
                                                     const WordClassList& classes, const DictionaryTable& table) {
             ++lookUps_;
             if (fail_)

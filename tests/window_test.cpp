@@ -194,7 +194,7 @@ void WindowTest::init()
     lookUps_ = 0;
     failure_ = Failure::None;
     answer_ = nullptr;
-    window_ = std::make_unique<TmainFrm>([this](std::u16string_view query, bool caseSensitive,
+    window_ = std::make_unique<TmainFrm>(nullptr, [this](std::u16string_view query, bool caseSensitive,
                                                 const WordClassList& classes,
                                                 const DictionaryTable& table) {
         ++lookUps_;

@@ -18,8 +18,9 @@
 
 #ifdef LEXORIN_FIRST_PAINT_DICTTEST
 #include "Application.h"
-#include "Dictionary.h"
+#include "DictionaryLoad.h"
 #include "FontConfiguration.h"
+#include "SessionEnd.h"
 #include "mainFrm.h"
 #endif
 
@@ -60,13 +61,19 @@ int main(int, char** argv)
     static char* qtArgv[] = {argv[0], nullptr};
     QuitOnFirstPaint quitter;
 #ifdef LEXORIN_FIRST_PAINT_DICTTEST
+    lexorin::qt::SessionEnd session;
 #ifndef LEXORIN_FIRST_PAINT_SERIAL
-    lexorin::StartLoadingDictionary();
+    lexorin::DictionaryLoad load;
 #endif
-    lexorin::qt::StartLoadingFontConfiguration();
-    lexorin::qt::TApplication application(qtArgc, qtArgv);
+    lexorin::qt::FontConfigurationLoad fonts;
+    lexorin::qt::TApplication application(qtArgc, qtArgv, session);
     application.SetTitle(QStringLiteral("Lexorin"));
+#ifndef LEXORIN_FIRST_PAINT_SERIAL
+    application.CreateForm(load, fonts);
+#else
+    fonts.Wait();
     application.CreateForm();
+#endif
     lexorin::qt::mainFrm->installEventFilter(&quitter);
     application.Run();
     application.ShutDown();

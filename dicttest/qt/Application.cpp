@@ -1,8 +1,10 @@
 #include "Application.h"
 
 #include "Dictionary.h"
+#include "DictionaryLoad.h"
 #include "ErrorReport.h"
 #include "FontConfiguration.h"
+#include "SessionEnd.h"
 #include "mainFrm.h"
 
 #include <QDialog>
@@ -10,17 +12,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
 #include <QSocketNotifier>
 
-#include <cerrno>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
+#include <cstdlib>
 
 namespace lexorin::qt {
 
@@ -40,91 +34,26 @@ QIcon ApplicationIcon()
     return icon;
 }
 
-// The state the launcher asked the first window to open in. Linux launchers have no such
-// request, so the window opens in its normal state there.
-Qt::WindowState LauncherShowState()
-{
-#ifdef _WIN32
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    GetStartupInfoW(&startup);
-    if (startup.dwFlags & STARTF_USESHOWWINDOW) {
-        switch (startup.wShowWindow) {
-        case SW_SHOWMAXIMIZED:
-            return Qt::WindowMaximized;
-        case SW_SHOWMINIMIZED:
-        case SW_SHOWMINNOACTIVE:
-        case SW_MINIMIZE:
-            return Qt::WindowMinimized;
-        default:
-            break;
-        }
-    }
-#endif
-    return Qt::WindowNoState;
-}
-
-#ifndef _WIN32
-
-// The signals that end a session: SIGTERM (log-out, kill), SIGHUP (the terminal closed) and
-// SIGINT (Ctrl+C in it). Their handler only writes one byte into a socket pair; the event loop
-// reads it and closes the program from there, where anything may be done.
-int sessionSignalSocket[2] = {-1, -1};
-
-extern "C" void OnSessionSignal(int)
-{
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(sessionSignalSocket[1], &byte, 1);
-    errno = saved;
-}
-
-// Reads what the handler wrote; true when a signal has arrived.
-bool TakeSessionSignals()
-{
-    if (sessionSignalSocket[0] < 0)
-        return false;
-    bool any = false;
-    char buffer[16];
-    while (::read(sessionSignalSocket[0], buffer, sizeof buffer) > 0)
-        any = true;
-    return any;
-}
-
-// Returns the socket to watch, or -1 when the signals keep their defaults.
-int InstallSessionSignalHandlers()
-{
-    if (sessionSignalSocket[0] < 0 &&
-        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, sessionSignalSocket) != 0)
-        return -1;
-    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
-        struct sigaction current {};
-        if (::sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
-            continue; // started under nohup or as a background job: it stays ignored
-        struct sigaction action {};
-        action.sa_handler = &OnSessionSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(signalNumber, &action, nullptr);
-    }
-    return sessionSignalSocket[0];
-}
-
-#endif
+// The session ended before the main window was shown, while the program waited for work begun
+// at entry. Nothing has been shown and nothing is saved, so the process ends here, with exit
+// code 0, without its shut-down: the work's thread may be stuck for good in a read that never
+// returns (a hung network mount), so it cannot be waited for, and the table it fills must not
+// be released under it. _Exit runs no exit handlers and no static destructors, and ends every
+// thread with the process.
+[[noreturn]] void EndBeforeShown() { std::_Exit(0); }
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv, SessionEnd& session)
+    : QApplication(argc, argv), session_(session)
 {
-#ifndef _WIN32
-    if (const int socket = InstallSessionSignalHandlers(); socket >= 0) {
+    if (const int socket = session_.Handle(); socket >= 0) {
         auto* notifier = new QSocketNotifier(qintptr(socket), QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this] {
-            if (TakeSessionSignals())
+            if (session_.TakeSignals())
                 EndSession();
         });
     }
-#endif
     setWindowIcon(ApplicationIcon());
     // The name of the installed lexorin.desktop: X11's WM_CLASS takes its class from the
     // application name, and the desktop matches it against StartupWMClass.
@@ -148,32 +77,41 @@ void TApplication::SetTitle(const QString& title) { setApplicationDisplayName(ti
 
 void TApplication::CreateForm()
 {
-    sessionEnding_ = false; // a signal that comes from here on still counts: see Run
-    FinishLoadingFontConfiguration(); // the window lays out text as it is built
     mainFrm = new TmainFrm();
+    RunFormCreate();
+}
+
+void TApplication::CreateForm(DictionaryLoad& load, FontConfigurationLoad& fonts)
+{
+    AwaitOrEnd(fonts.Finished());
+    fonts.Wait(); // the window lays out text as it is built
+    mainFrm = new TmainFrm(&load);
+    AwaitOrEnd(load.Finished()); // FormCreate's LoadDictionary then finds the table ready
+    RunFormCreate();
+}
+
+void TApplication::AwaitOrEnd(platform::Waitable finished)
+{
+    if (!session_.WaitFor(finished))
+        EndBeforeShown();
+}
+
+void TApplication::RunFormCreate()
+{
+    sessionEnding_ = false; // a signal that comes from here on still counts: see Run
     Guarded([] { mainFrm->FormCreate(mainFrm); });
 }
 
 void TApplication::Run()
 {
-#ifndef _WIN32
-    if (TakeSessionSignals()) // arrived while the window was being created
+    if (session_.TakeSignals()) // arrived while the window was being created
         sessionEnding_ = true;
-#endif
     if (sessionEnding_)
         return;
-    switch (LauncherShowState()) {
-    case Qt::WindowMaximized:
-        mainFrm->showMaximized();
-        break;
-    case Qt::WindowMinimized:
-        mainFrm->showMinimized();
-        break;
-    default:
-        mainFrm->show();
-        break;
-    }
-    while (const std::exception_ptr error = CaughtException([this] { exec(); }))
+    // Linux launchers make no request for the state the first window opens in: it opens in
+    // its normal state.
+    mainFrm->show();
+    while (const std::exception_ptr error = CaughtException([] { exec(); }))
         ReportException(error);
 }
 

@@ -9,12 +9,6 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 
-#ifdef _WIN32
-#include <QPainter>
-#include <dwmapi.h>
-#include <windows.h>
-#endif
-
 #include <cstddef>
 #include <limits>
 #include <utility>
@@ -85,8 +79,8 @@ private:
 
 } // namespace
 
-TmainFrm::TmainFrm(LookUpLinesFunction lookUpLines, QWidget* parent)
-    : QWidget(parent), lookUpLines_(std::move(lookUpLines))
+TmainFrm::TmainFrm(DictionaryLoad* load, LookUpLinesFunction lookUpLines, QWidget* parent)
+    : QWidget(parent), load_(load), lookUpLines_(std::move(lookUpLines))
 {
     setWindowTitle(ToQString(WindowCaption));
     setAccessibleDescription(ToQString(WindowDescription));
@@ -163,19 +157,16 @@ TmainFrm::TmainFrm(LookUpLinesFunction lookUpLines, QWidget* parent)
     auto* panelKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
     static_assert(PanelToggleKeyName == u"F2");
     connect(panelKey, &QShortcut::activated, this, [this] { Guarded([this] { Button1Click(this); }); });
-
-#ifdef _WIN32
-    // The glass band is painted transparent over the extended frame; the rest of the
-    // background is painted by paintEvent.
-    setAttribute(Qt::WA_TranslucentBackground);
-#endif
 }
 
 void TmainFrm::FormCreate(QObject*)
 {
     for (int i = 0, n = clbClasses->count(); i < n; ++i)
         clbClasses->item(i)->setCheckState(Qt::Checked);
-    LoadDictionary();
+    if (load_)
+        LoadDictionary(*load_);
+    else
+        LoadDictionary();
 }
 
 void TmainFrm::Edit1Change(QObject*) { LookUp(Edit1->text()); }
@@ -246,47 +237,5 @@ void TmainFrm::mouseReleaseEvent(QMouseEvent* event)
                               rect().contains(event->position().toPoint())))
         Guarded([this] { Button1Click(this); });
 }
-
-#ifdef _WIN32
-
-void TmainFrm::ExtendGlassFrame()
-{
-    BOOL composition = FALSE;
-    glass_ = SUCCEEDED(DwmIsCompositionEnabled(&composition)) && composition;
-    const int band = glass_ ? int(GlassBandHeight * devicePixelRatioF() + 0.5) : 0;
-    MARGINS margins{0, 0, band, 0};
-    if (glass_ && FAILED(DwmExtendFrameIntoClientArea(reinterpret_cast<HWND>(winId()), &margins)))
-        glass_ = false;
-    if (!glass_) {
-        MARGINS none{0, 0, 0, 0};
-        DwmExtendFrameIntoClientArea(reinterpret_cast<HWND>(winId()), &none);
-    }
-    update();
-}
-
-void TmainFrm::paintEvent(QPaintEvent*)
-{
-    if (!testAttribute(Qt::WA_WState_Created))
-        return;
-    QPainter painter(this);
-    const QRect band(0, 0, width(), GlassBandHeight);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), palette().brush(QPalette::Window));
-    if (glass_)
-        painter.fillRect(band, Qt::transparent);
-}
-
-bool TmainFrm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
-{
-    constexpr UINT DwmCompositionChanged = 0x031E;     // WM_DWMCOMPOSITIONCHANGED
-    constexpr UINT DwmNcRenderingChanged = 0x031F;     // WM_DWMNCRENDERINGCHANGED
-    const MSG* msg = static_cast<const MSG*>(message);
-    if (msg->message == DwmCompositionChanged || msg->message == DwmNcRenderingChanged ||
-        msg->message == WM_SHOWWINDOW)
-        ExtendGlassFrame();
-    return QWidget::nativeEvent(eventType, message, result);
-}
-
-#endif
 
 } // namespace lexorin::qt

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Dictionary.h"
+#include "DictionaryLoad.h"
 #include "LookUpCore.h"
 #include "WindowRules.h"
 
@@ -26,8 +27,10 @@ class TmainFrm : public QWidget {
 public:
     // Builds the window and its controls with their designed properties, hidden. FormCreate is
     // not run here: the creator runs it once the window exists (see TApplication::CreateForm).
+    // FormCreate takes its table from load, the load begun at program entry, when given one;
     // LookUp runs lookUpLines.
-    explicit TmainFrm(LookUpLinesFunction lookUpLines = LookUpLines, QWidget* parent = nullptr);
+    explicit TmainFrm(DictionaryLoad* load = nullptr, LookUpLinesFunction lookUpLines = LookUpLines,
+                      QWidget* parent = nullptr);
 
     // The controls, in the order the window declares them.
     TEdit* Edit1;
@@ -55,17 +58,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-#ifdef _WIN32
-    void paintEvent(QPaintEvent* event) override;
-    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
-#endif
 
 private:
     WordClassList CheckedClasses() const;
-#ifdef _WIN32
-    void ExtendGlassFrame();
-    bool glass_ = false;
-#endif
+
+    DictionaryLoad* load_;
 
     // A left press that began on the surface; its release there is the click.
     SurfaceClick surfaceClick_;

@@ -184,7 +184,8 @@ int WindowDpi(HWND window)
     return dpi > 0 ? dpi : DesignedDpi;
 }
 
-TmainFrm::TmainFrm(LookUpLinesFunction lookUpLines) : lookUpLines_(std::move(lookUpLines))
+TmainFrm::TmainFrm(DictionaryLoad* load, LookUpLinesFunction lookUpLines)
+    : load_(load), lookUpLines_(std::move(lookUpLines))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
@@ -325,7 +326,10 @@ void TmainFrm::FormCreate(HWND)
     TCheckListBox& classes = Classes();
     for (int i = 0, n = classes.Count(); i < n; ++i)
         classes.SetChecked(i, true);
-    LoadDictionary();
+    if (load_)
+        LoadDictionary(*load_);
+    else
+        LoadDictionary();
 }
 
 void TmainFrm::Edit1Change(HWND) { LookUp(WindowText(Edit1)); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Dictionary.h"
+#include "DictionaryLoad.h"
 #include "LookUpCore.h"
 #include "WindowRules.h"
 
@@ -23,8 +24,9 @@ class TmainFrm {
 public:
     // Builds the window and its controls with their designed properties, hidden. FormCreate is
     // not run here: the creator runs it once the window exists (see TApplication::CreateForm).
+    // FormCreate takes its table from load, the load begun at program entry, when given one;
     // LookUp runs lookUpLines.
-    explicit TmainFrm(LookUpLinesFunction lookUpLines = LookUpLines);
+    explicit TmainFrm(DictionaryLoad* load = nullptr, LookUpLinesFunction lookUpLines = LookUpLines);
     ~TmainFrm();
     TmainFrm(const TmainFrm&) = delete;
     TmainFrm& operator=(const TmainFrm&) = delete;
@@ -74,6 +76,7 @@ private:
     void FocusSearchBox(FocusCause cause);
     void Activated();
 
+    DictionaryLoad* load_;
     int dpi_ = DesignedDpi;
     bool glass_ = false;
     HFONT windowFont_ = nullptr;
