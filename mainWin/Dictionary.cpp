@@ -148,6 +148,8 @@ void LoadDictionaryBesideExecutable(DictionaryTable& table, const ExecutableLoca
     FillFromFile(DataFilePath(executable), table);
 }
 
+std::filesystem::path DictionaryPath() { return DataFilePath(LocateExecutable()); }
+
 void LoadDictionary() { LoadDictionaryBesideExecutable(Dictionary); }
 
 } // namespace lexorin
