@@ -46,6 +46,7 @@ expect COPYRIGHT.txt "GCIDE" "names the dictionary's second source"
 expect README.txt "dicttest.exe" "says which program is Lexorin"
 expect README.txt "en.dat" "says where the dictionary must lie"
 expect README.txt "lexorin-lookup.exe" "says how to look up from the command line"
+expect README.txt "F2" "says how to reach the options from the keyboard"
 # A Windows user has no Debian paths.
 for debian in /usr/share share/lexorin common-licenses; do
     if grep -qF -- "$debian" "$dir"/*.txt; then
