@@ -6,6 +6,7 @@
 
 #include <new>
 #include <string_view>
+#include <utility>
 
 // The interface ids come from __uuidof: mingw-w64's liboleacc resolves IID_IAccessible to an
 // import thunk, not to the id itself.
@@ -131,36 +132,19 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        TCheckListBox* list;
-        int index;
-        if (const HRESULT hr = Resolve(child, list, index); FAILED(hr))
-            return hr;
-        return index < 0 ? E_INVALIDARG : S_FALSE; // the items are simple elements
+        return ForChild(child, object, static_cast<IDispatch*>(nullptr), [](TCheckListBox&, int index) {
+            return index < 0 ? E_INVALIDARG : S_FALSE; // the items are simple elements
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
-        if (!name)
-            return E_POINTER;
-        *name = nullptr;
-        TCheckListBox* list;
-        int index;
-        if (const HRESULT hr = Resolve(child, list, index); FAILED(hr))
-            return hr;
-        return index < 0 ? ReturnWindowText(handle_, name) : ReturnText(list->Item(index), name);
+        return ForChild(child, name, BSTR{}, [&](TCheckListBox& list, int index) {
+            return index < 0 ? ReturnWindowText(handle_, name) : ReturnText(list.Item(index), name);
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
-        if (!value)
-            return E_POINTER;
-        *value = nullptr;
-        TCheckListBox* list;
-        int index;
-        if (const HRESULT hr = Resolve(child, list, index); FAILED(hr))
-            return hr;
-        return DISP_E_MEMBERNOTFOUND;
+        return ForChild(child, value, BSTR{}, [](TCheckListBox&, int) { return DISP_E_MEMBERNOTFOUND; });
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
     {
@@ -168,27 +152,17 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
-        if (!role)
-            return E_POINTER;
-        *role = EmptyVariant();
-        TCheckListBox* list;
-        int index;
-        if (const HRESULT hr = Resolve(child, list, index); FAILED(hr))
-            return hr;
-        *role = ChildVariant(index < 0 ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_CHECKBUTTON);
-        return S_OK;
+        return ForChild(child, role, EmptyVariant(), [&](TCheckListBox&, int index) {
+            *role = ChildVariant(index < 0 ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_CHECKBUTTON);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
-        if (!state)
-            return E_POINTER;
-        *state = EmptyVariant();
-        TCheckListBox* list;
-        int index;
-        if (const HRESULT hr = Resolve(child, list, index); FAILED(hr))
-            return hr;
-        *state = ChildVariant(LONG(index < 0 ? ListState() : ItemState(*list, index)));
-        return S_OK;
+        return ForChild(child, state, EmptyVariant(), [&](TCheckListBox& list, int index) {
+            *state = ChildVariant(LONG(index < 0 ? ListState() : ItemState(list, index)));
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
     {
@@ -234,16 +208,9 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
     {
-        if (!action)
-            return E_POINTER;
-        *action = nullptr;
-        TCheckListBox* list;
-        int index;
-        if (const HRESULT hr = Resolve(child, list, index); FAILED(hr))
-            return hr;
-        if (index < 0)
-            return S_FALSE;
-        return ReturnText(list->Checked(index) ? L"Uncheck" : L"Check", action);
+        return ForChild(child, action, BSTR{}, [&](TCheckListBox& list, int index) {
+            return index < 0 ? S_FALSE : ReturnText(list.Checked(index) ? L"Uncheck" : L"Check", action);
+        });
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override
     {
@@ -379,23 +346,30 @@ private:
         return S_OK;
     }
 
-    HRESULT NoTextFor(const VARIANT& child, BSTR* text) const
+    // Answers about the list (index -1) or the item a child id names, once `out` has been
+    // cleared: a null `out`, a list whose window has gone and an unknown child end here.
+    template <typename Out, typename Answer>
+    HRESULT ForChild(const VARIANT& child, Out* out, Out cleared, Answer&& answer) const
     {
-        if (!text)
+        if (!out)
             return E_POINTER;
-        *text = nullptr;
+        *out = cleared;
         TCheckListBox* list;
         int index;
         if (const HRESULT hr = Resolve(child, list, index); FAILED(hr))
             return hr;
-        return ReturnNoText(text);
+        return std::forward<Answer>(answer)(*list, index);
     }
 
-    DWORD ListState() const
+    HRESULT NoTextFor(const VARIANT& child, BSTR* text) const
+    {
+        return ForChild(child, text, BSTR{}, [&](TCheckListBox&, int) { return ReturnNoText(text); });
+    }
+
+    // What the list and every item share: hidden and disabled with the list's window.
+    DWORD WindowState() const
     {
         DWORD state = STATE_SYSTEM_FOCUSABLE;
-        if (GetFocus() == handle_)
-            state |= STATE_SYSTEM_FOCUSED;
         if (!IsWindowVisible(handle_))
             state |= STATE_SYSTEM_INVISIBLE;
         if (!IsWindowEnabled(handle_))
@@ -403,9 +377,14 @@ private:
         return state;
     }
 
+    DWORD ListState() const
+    {
+        return WindowState() | (GetFocus() == handle_ ? STATE_SYSTEM_FOCUSED : 0);
+    }
+
     DWORD ItemState(const TCheckListBox& list, int index) const
     {
-        DWORD state = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+        DWORD state = WindowState() | STATE_SYSTEM_SELECTABLE;
         if (list.Checked(index))
             state |= STATE_SYSTEM_CHECKED;
         if (list.Selected() == index) {
@@ -413,10 +392,6 @@ private:
             if (GetFocus() == handle_)
                 state |= STATE_SYSTEM_FOCUSED;
         }
-        if (!IsWindowVisible(handle_))
-            state |= STATE_SYSTEM_INVISIBLE;
-        if (!IsWindowEnabled(handle_))
-            state |= STATE_SYSTEM_UNAVAILABLE;
         return state;
     }
 

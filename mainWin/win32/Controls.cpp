@@ -50,9 +50,7 @@ LRESULT PanelMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK PanelProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = 0;
-    Guarded([&] { result = PanelMessage(hwnd, msg, wParam, lParam); });
-    return result;
+    return GuardedMessage([&] { return PanelMessage(hwnd, msg, wParam, lParam); });
 }
 
 } // namespace
@@ -139,9 +137,7 @@ LRESULT CALLBACK TCheckListBox::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LP
         delete list;
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
-    LRESULT result = 0;
-    Guarded([&] { result = list->Handle(msg, wParam, lParam); });
-    return result;
+    return GuardedMessage([&] { return list->Handle(msg, wParam, lParam); });
 }
 
 LRESULT TCheckListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam)

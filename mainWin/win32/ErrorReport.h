@@ -3,6 +3,8 @@
 
 #include "CaughtException.h"
 
+#include <windows.h>
+
 #include <exception>
 #include <string>
 #include <utility>
@@ -25,6 +27,16 @@ void Guarded(Handler&& handler)
 {
     if (const std::exception_ptr error = CaughtException(std::forward<Handler>(handler)))
         ReportException(error);
+}
+
+// A window procedure's guard: the handler's result, or 0 for a message whose handling failed,
+// which then counts as handled.
+template <typename Handler>
+LRESULT GuardedMessage(Handler&& handler)
+{
+    LRESULT result = 0;
+    Guarded([&] { result = std::forward<Handler>(handler)(); });
+    return result;
 }
 
 } // namespace lexorin::win32

@@ -440,11 +440,7 @@ LRESULT CALLBACK TmainFrm::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     auto* window = reinterpret_cast<TmainFrm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!window)
         return DefWindowProcW(hwnd, msg, wParam, lParam);
-    // The guard of the window's message handling: an exception is reported and the message
-    // counts as handled.
-    LRESULT result = 0;
-    Guarded([&] { result = window->HandleMessage(msg, wParam, lParam); });
-    return result;
+    return GuardedMessage([&] { return window->HandleMessage(msg, wParam, lParam); });
 }
 
 LRESULT TmainFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
