@@ -94,6 +94,7 @@ signal_and_time() { # signal_and_time SIGNAL
 }
 
 failures=0
+cases=0
 printf '%-6s %-28s %5s %8s\n' signal case exit ms
 for signal in TERM HUP INT; do
     number=$(kill -l "$signal")
@@ -126,12 +127,18 @@ for signal in TERM HUP INT; do
             ;;
         esac
         # The held connection and the held load go on as soon as the signal is sent: only the
-        # blocked read stays blocked.
+        # blocked read stays blocked. The release is awaited before the next case starts: a
+        # program that ends within its 50 ms would otherwise leave it pending, and it would let
+        # go the next case's hold as soon as that was made.
+        release_pid=""
         if [[ $case != "during a blocked read" ]]; then
             (sleep 0.05; rm -f "$work"/hold-*) &
+            release_pid=$!
         fi
         signal_and_time "$signal"
+        [[ -z "$release_pid" ]] || wait "$release_pid"
         verdict=""
+        cases=$((cases + 1))
         ((status == 0 && elapsed < bound_ms)) || { verdict="  <- FAIL"; failures=$((failures + 1)); }
         printf '%-6s %-28s %5s %8s%s\n' "SIG$signal" "$case" "$status" "$elapsed" "$verdict"
     done
@@ -149,4 +156,4 @@ signal_and_time TERM
 echo "SIGHUP ignored at start stays ignored; SIGTERM then ends the program with 0"
 
 ((failures == 0)) || fail "$failures case(s) did not end with exit code 0 within $bound_ms ms"
-echo "session end: 15 cases passed"
+echo "session end: $cases cases passed"
