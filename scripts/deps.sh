@@ -7,7 +7,7 @@
 #         gui (Qt 6 Widgets, fontconfig's headers, fonts),
 #         dict (WordNet, GCIDE and a word list, zlib), e2e (Xvfb, xdotool, xclip, a window manager,
 #         a session bus),
-#         robust (Clang sanitizer and fuzzer runtime), windows (mingw-w64, wine, GoogleTest sources,
+#         robust (Clang sanitizer and fuzzer runtime of the default Clang), windows (mingw-w64, wine, GoogleTest sources,
 #         NSIS for the installer)
 #         bench (Google Benchmark, valgrind for callgrind, GNU time),
 #         package (cpack's Debian package, lintian, the desktop file and AppStream validators)
@@ -19,7 +19,7 @@ declare -A group=(
   [gui]="qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev fonts-crosextra-caladea fonts-crosextra-carlito fonts-dejavu-core"
   [dict]="wordnet-base dict-gcide wamerican zlib1g-dev"
   [e2e]="xvfb xauth xdotool xclip x11-utils libx11-dev openbox dbus-daemon"
-  [robust]="clang libclang-rt-14-dev"
+  [robust]="clang libclang-rt-dev"
   [windows]="mingw-w64 wine wine64 googletest nsis binutils"
   [bench]="libbenchmark-dev valgrind time"
   [package]="dpkg-dev file lintian appstream desktop-file-utils"

@@ -49,12 +49,14 @@ wait "$program" 2>/dev/null || true
 [[ "$class" == "$want" ]] || { echo "WM_CLASS '$class', the desktop file says '$want'" >&2; exit 1; }
 echo "unpacked lexorin: WM_CLASS $class"
 
-# A distribution's install: prefix /usr, an absolute libexec directory, DESTDIR.
-cmake "$build" -DCMAKE_INSTALL_LIBEXECDIR=/usr/lib/x86_64-linux-gnu >/dev/null
+# A distribution's install: prefix /usr, an absolute libexec directory (the host's multiarch
+# folder, as Debian's packages use it), DESTDIR.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || "${CXX:-c++}" -dumpmachine)
+cmake "$build" -DCMAKE_INSTALL_LIBEXECDIR="/usr/lib/$multiarch" >/dev/null
 stage="$root/stage"
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 cmake "$build" -UCMAKE_INSTALL_LIBEXECDIR >/dev/null
-[[ $(readlink "$stage/usr/bin/lexorin") == ../lib/x86_64-linux-gnu/lexorin/dicttest ]]
+[[ $(readlink "$stage/usr/bin/lexorin") == "../lib/$multiarch/lexorin/dicttest" ]]
 out=$(cd / && "$stage/usr/bin/lexorin-lookup" apple)
 grep -q '^Noun: ' <<<"$out" || { echo "lexorin-lookup with an absolute libexec directory: $out" >&2; exit 1; }
 echo "install with an absolute libexec directory: ok"

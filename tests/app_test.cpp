@@ -1,12 +1,12 @@
 // The application object: the error box and its text, the guard around every event, start-up
 // with and without a data file, and shut-down.
-#include "Application.h"
+#include "qt/QtApplication.h"
 #include "Controls.h"
 #include "Dictionary.h"
 #include "DictionaryLoad.h"
 #include "ErrorReport.h"
 #include "Exceptions.h"
-#include "FontConfiguration.h"
+#include "qt/FontConfiguration.h"
 #include "QtTestSupport.h"
 #include "SessionEnd.h"
 #include "mainFrm.h"
@@ -390,7 +390,7 @@ void AppTest::waitForWorkWatchesTheSession()
         const bool finished = session_.WaitFor(stuck.Finished());
         sender.join();
         QVERIFY(!finished);
-        QVERIFY(!session_.TakeSignals()); // the wait took the signal
+        QVERIFY(!session_.TakeRequests()); // the wait took the signal
         QCOMPARE(::write(gate[1], "x", 1), ssize_t(1));
         QVERIFY(session_.WaitFor(stuck.Finished()));
     }
@@ -407,7 +407,7 @@ int main(int argc, char** argv)
         std::signal(signalNumber, SIG_DFL);
     SessionEnd session;
     TApplication app(argc, argv, session);
-    app.SetTitle(QStringLiteral("Lexorin"));
+    app.SetTitle(u"Lexorin");
     AppTest test(session);
     // Qt Test's crash handler would take SIGTERM, SIGHUP and SIGINT from the program's own.
     QStringList arguments;

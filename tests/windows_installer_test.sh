@@ -91,17 +91,15 @@ if [[ -s "$install_dir/dicttest.exe" ]]; then
     step "the installed program opened and closed"
 fi
 
-# Uninstall. Uninstall.exe copies itself to the temporary folder and ends at once; its copy
-# removes Uninstall.exe as one of its last steps, and the folder and the entry right after.
+# Uninstall. Uninstall.exe copies itself to the temporary folder and ends at once; its copy goes
+# on in the background and removes the program's files, the folder and the entry. The checks wait
+# until all three are gone (or a minute has passed), so that none runs while the copy still works.
 if [[ -s "$install_dir/Uninstall.exe" ]]; then
     timeout 60 wine "$install_dir/Uninstall.exe" /S || fail "the silent uninstall ended with status $?"
-    for _ in $(seq 600); do
-        [[ -e "$install_dir/Uninstall.exe" ]] || break
-        sleep 0.1
-    done
-    for _ in $(seq 30); do
-        [[ -e "$install_dir" ]] || break
-        sleep 0.1
+    uninstalled() { [[ ! -e "$install_dir" && ! -e "$link" ]] && ! wine reg query "$key" >/dev/null 2>&1; }
+    for _ in $(seq 120); do
+        uninstalled && break
+        sleep 0.5
     done
 fi
 step "uninstalled"

@@ -7,6 +7,8 @@
 
 #include <shellapi.h>
 
+#include "Win32WindowFinder.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -14,29 +16,10 @@
 
 namespace {
 
-struct Search {
-    DWORD processId;
-    HWND found;
-};
-
 HWND VisibleMainWindow(DWORD processId)
 {
-    Search search{processId, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hwnd, &owner);
-            wchar_t name[16] = {};
-            GetClassNameW(hwnd, name, 16);
-            if (owner == s->processId && std::wstring(name) == L"TmainFrm" && IsWindowVisible(hwnd)) {
-                s->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        LPARAM(&search));
-    return search.found;
+    const std::vector<HWND> found = lexorin::e2e::TopLevelWindows(processId, L"TmainFrm", true);
+    return found.empty() ? nullptr : found.front();
 }
 
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to)

@@ -15,10 +15,7 @@ data=${1:-build/bench/bench/en-full.dat}
 runs=${RUNS:-11}
 
 cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j2 --target dicttest >/dev/null
-mkdir -p build/mingw/bench
-x86_64-w64-mingw32-g++-posix -O2 -std=c++20 -static bench/win32/first_window.cpp \
-  -o build/mingw/bench/first_window.exe -luser32 -lshell32
+cmake --build --preset mingw -j2 --target dicttest first_window >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -38,4 +35,4 @@ for exe in build/mingw/dicttest/dicttest.exe "$@"; do
   programs+=("$(winepath -w "$work/p$i/dicttest.exe")")
   i=$((i + 1))
 done
-wine build/mingw/bench/first_window.exe "$runs" "${programs[@]}"
+wine build/mingw/bench/win32/first_window.exe "$runs" "${programs[@]}"

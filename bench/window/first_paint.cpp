@@ -17,9 +17,9 @@
 #include <ctime>
 
 #ifdef LEXORIN_FIRST_PAINT_DICTTEST
-#include "Application.h"
+#include "qt/QtApplication.h"
 #include "DictionaryLoad.h"
-#include "FontConfiguration.h"
+#include "qt/FontConfiguration.h"
 #include "SessionEnd.h"
 #include "mainFrm.h"
 #endif
@@ -61,13 +61,13 @@ int main(int, char** argv)
     static char* qtArgv[] = {argv[0], nullptr};
     QuitOnFirstPaint quitter;
 #ifdef LEXORIN_FIRST_PAINT_DICTTEST
-    lexorin::qt::SessionEnd session;
+    lexorin::SessionEnd session;
 #ifndef LEXORIN_FIRST_PAINT_SERIAL
     lexorin::DictionaryLoad load;
 #endif
     lexorin::qt::FontConfigurationLoad fonts;
     lexorin::qt::TApplication application(qtArgc, qtArgv, session);
-    application.SetTitle(QStringLiteral("Lexorin"));
+    application.SetTitle(u"Lexorin");
 #ifndef LEXORIN_FIRST_PAINT_SERIAL
     application.CreateForm(load, fonts);
 #else

@@ -1,4 +1,4 @@
-#include "FontConfiguration.h"
+#include "qt/FontConfiguration.h"
 
 #ifdef LEXORIN_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>

@@ -1,14 +1,14 @@
 // dicttest: the program entry. Starts the application in its fixed order and always ends with
 // exit code 0.
-#include "Application.h"
 #include "DictionaryLoad.h"
-#include "FontConfiguration.h"
 #include "SessionEnd.h"
+#include "qt/FontConfiguration.h"
+#include "qt/QtApplication.h"
 
 int main(int, char** argv)
 {
     // First of all: from here on the end of the session ends the program with exit code 0.
-    lexorin::qt::SessionEnd session;
+    lexorin::SessionEnd session;
     // Two threads begun here run beside Qt's start-up: one reads the data file, whose table
     // FormCreate takes; one reads fontconfig's configuration, which the window waits for before
     // it is built. Both end before these objects go.
@@ -20,12 +20,8 @@ int main(int, char** argv)
     static char fallbackName[] = "dicttest";
     static int qtArgc = 1;
     static char* qtArgv[] = {argv[0] ? argv[0] : fallbackName, nullptr};
-    lexorin::qt::TApplication application(qtArgc, qtArgv, session);
     // The main window owns its taskbar button without further ado: Qt gives every top-level
     // window one, and the error box, parented to the active window, gets none of its own.
-    application.SetTitle(QStringLiteral("Lexorin")); // before the window, so a box at start has it
-    application.CreateForm(load, fonts);
-    application.Run();
-    application.ShutDown();
-    return 0;
+    lexorin::qt::TApplication application(qtArgc, qtArgv, session, &fonts);
+    return application.Main(load);
 }

@@ -11,48 +11,22 @@
 # 4. Under a window manager (openbox), the start-up box, minimised, comes back: the program is
 #    never left without a visible window.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
 program=$(realpath "$1")
 closer=$(realpath "$2")
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "e2e: FAIL: $*" >&2
-    exit 1
-}
+e2e_begin e2e
 
 start_xvfb "$work" || fail "Xvfb did not start"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 echo "e2e: Xvfb on $DISPLAY"
 
-# The visible top-level windows titled exactly "Lexorin", one id per line.
-lexorin_windows() {
-    xdotool search --onlyvisible --name '^Lexorin$' 2>/dev/null || true
-}
-
 # Waits until exactly `count` such windows are visible and prints their ids.
 wait_for_windows() {
-    local count=$1 ids=""
-    for _ in $(seq 200); do
-        ids=$(lexorin_windows)
-        if [[ -n "$ids" && $(wc -l <<<"$ids") -eq $count ]]; then
-            echo "$ids"
-            return 0
-        fi
-        sleep 0.05
-    done
-    fail "expected $count visible window(s) titled Lexorin, found: ${ids:-none}"
+    wait_until 10 windows_visible "$1" ||
+        fail "expected $1 visible window(s) titled Lexorin, found: $(lexorin_windows | tr '\n' ' ')"
+    echo "$windows"
 }
 
 # Copies from the focused control with ctrl+c and prints the clipboard, retrying while the
@@ -76,18 +50,6 @@ copy_and_read() {
     printf '%s' "$got"
 }
 
-start_program() {
-    (cd "$1" && exec ./dicttest >"$1/output.log" 2>&1) &
-    app_pid=$!
-}
-
-# Started as from a terminal: a script's background jobs ignore SIGINT, and the program keeps a
-# signal that was ignored when it started.
-start_from_terminal() {
-    (cd "$1" && exec env --default-signal=INT ./dicttest >"$1/output.log" 2>&1) &
-    app_pid=$!
-}
-
 # Closes the window as a window manager's close button would and checks the exit code.
 close_and_check_exit() {
     "$closer" "$1" || fail "could not send the close request"
@@ -96,15 +58,9 @@ close_and_check_exit() {
 
 # Waits for the program to end and checks its exit code.
 check_exit() {
-    local status=0
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after its window was closed"
-    wait "$app_pid" || status=$?
-    app_pid=""
-    [[ $status -eq 0 ]] || fail "exit code $status, expected 0"
+    await_exit "$(now_ms)" 10000
+    ((status != 137)) || fail "the program did not end within 10 s"
+    ((status == 0)) || fail "exit code $status, expected 0"
 }
 
 # ---- 1: look-ups with a data file ----
@@ -112,7 +68,7 @@ run1="$work/with-data"
 mkdir "$run1"
 cp "$program" "$run1/dicttest"
 printf 'cat\tNoun\ta small feline\ncat\tVerb\tto hoist an anchor\nCat\tNoun\ta tractor\ndog\tNoun\ta canine\n' >"$run1/en.dat"
-start_program "$run1"
+start_from_terminal "$run1"
 window=$(wait_for_windows 1)
 xdotool windowfocus --sync "$window"
 xdotool type --delay 40 cat
@@ -120,7 +76,7 @@ xdotool key Tab # to the results area
 expected=$'Noun: a small feline\nVerb: to hoist an anchor'
 got=$(copy_and_read true "$expected")
 [[ "$got" == "$expected" ]] || fail "results for 'cat': '$got'"
-echo "e2e: typed 'cat', results read back"
+passed "typed 'cat', results read back"
 
 # Back into the search box by Backtab, which selects its text: the next word replaces it.
 xdotool key shift+Tab
@@ -128,7 +84,7 @@ xdotool type --delay 40 dog
 xdotool key Tab
 got=$(copy_and_read true "Noun: a canine")
 [[ "$got" == "Noun: a canine" ]] || fail "results for 'dog': '$got'"
-echo "e2e: typed 'dog' over the selected text, results read back"
+passed "typed 'dog' over the selected text, results read back"
 
 # The middle button pastes the selection's first line only: a triple-clicked line with its LF.
 xdotool key shift+Tab BackSpace
@@ -137,16 +93,16 @@ xdotool mousemove --window "$window" 334 18 click 2
 xdotool key Tab
 got=$(copy_and_read true "$expected")
 [[ "$got" == "$expected" ]] || fail "results after a middle-button paste: '$got'"
-echo "e2e: middle-button paste of 'cat' and a second line looked up 'cat'"
+passed "middle-button paste of 'cat' and a second line looked up 'cat'"
 
 close_and_check_exit "$window"
-echo "e2e: closed, exit code 0"
+passed "closed, exit code 0"
 
 # ---- 2: no data file: the error box first ----
 run2="$work/without-data"
 mkdir "$run2"
 cp "$program" "$run2/dicttest"
-start_program "$run2"
+start_from_terminal "$run2"
 box=$(wait_for_windows 1) # the box alone: the main window is not shown yet
 xdotool windowfocus --sync "$box"
 box_text=$(copy_and_read false "")
@@ -154,7 +110,7 @@ grep -qx 'Lexorin' <<<"$box_text" || fail "box caption not Lexorin: '$box_text'"
 grep -qx 'File not found\.' <<<"$box_text" || fail "box text: '$box_text'"
 grep -qx 'OK *' <<<"$box_text" || fail "box buttons: '$box_text'"
 [[ $(grep -c -- '---' <<<"$box_text") -eq 4 ]] || fail "box layout: '$box_text'"
-echo "e2e: error box with 'File not found.' shown first, alone"
+passed "error box with 'File not found.' shown first, alone"
 
 # A dialog to the window manager: its type, and no minimise or maximise function (the Motif
 # hints' functions word holds neither bit 8 nor bit 16).
@@ -163,22 +119,15 @@ xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' ||
 motif=$(xprop -id "$box" _MOTIF_WM_HINTS)
 functions=$(sed -E 's/.*= *[^,]+, *([^,]+),.*/\1/' <<<"$motif")
 (( (functions & 0x18) == 0 && (functions & 0x1) == 0 )) || fail "box functions: $motif"
-echo "e2e: the box is a dialog without minimise and maximise"
+passed "the box is a dialog without minimise and maximise"
 
 xdotool key Return # OK
-window=""
-for _ in $(seq 200); do
-    ids=$(lexorin_windows)
-    if [[ -n "$ids" && $(wc -l <<<"$ids") -eq 1 && "$ids" != "$box" ]]; then
-        window=$ids
-        break
-    fi
-    sleep 0.05
-done
-[[ -n "$window" ]] || fail "no main window after OK (visible: $(lexorin_windows | tr '\n' ' '))"
-echo "e2e: main window shown after OK"
+main_window_after_box() { windows_visible 1 && [[ "$windows" != "$box" ]]; }
+wait_until 10 main_window_after_box || fail "no main window after OK (visible: $(lexorin_windows | tr '\n' ' '))"
+window=$windows
+passed "main window shown after OK"
 close_and_check_exit "$window"
-echo "e2e: closed, exit code 0"
+passed "closed, exit code 0"
 
 # ---- 3: the session ends ----
 for signal in TERM HUP INT; do
@@ -186,28 +135,31 @@ for signal in TERM HUP INT; do
     wait_for_windows 1 >/dev/null
     kill -s "$signal" "$app_pid"
     check_exit
-    echo "e2e: SIG$signal with the window open, exit code 0"
+    passed "SIG$signal with the window open, exit code 0"
 done
 start_from_terminal "$run2"
 wait_for_windows 1 >/dev/null # the start-up box
 kill -s TERM "$app_pid"
 check_exit
-echo "e2e: SIGTERM with the start-up box open, exit code 0"
+passed "SIGTERM with the start-up box open, exit code 0"
 
 # ---- 4: the start-up box under a window manager ----
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+in_background openbox >"$work/openbox.log" 2>&1
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until 10 wm_running || fail "openbox did not start"
 start_from_terminal "$run2"
 box=$(wait_for_windows 1)
+# The box's WM_STATE as the window manager changes it: Iconic once minimised, Normal again once
+# the program has brought it back.
+in_background xprop -spy -id "$box" WM_STATE >"$work/box-state.log" 2>&1
+wait_until 10 grep -q 'window state: Normal' "$work/box-state.log" || fail "the start-up box is not managed"
 xdotool windowminimize "$box"
-sleep 1
-[[ "$(lexorin_windows)" == "$box" ]] || fail "the minimised start-up box did not come back"
+came_back() { awk '/window state: Iconic/ { i = 1 } i && /window state: Normal/ { back = 1 } END { exit !back }' "$work/box-state.log"; }
+wait_until 10 came_back || fail "the minimised start-up box did not come back: $(tr -s '\n\t' ' ' <"$work/box-state.log")"
+[[ "$(lexorin_windows)" == "$box" ]] || fail "the start-up box is not the one visible window"
 kill -s TERM "$app_pid"
 check_exit
-kill "$wm_pid" 2>/dev/null || true
-echo "e2e: the start-up box, minimised, comes back"
-echo "e2e: 4 passed, 0 failed"
+kill "${background_pids[@]}" 2>/dev/null || true
+await_background
+passed "the start-up box, minimised, comes back"
+summary

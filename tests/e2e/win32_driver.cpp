@@ -11,6 +11,8 @@
 
 #include <shellapi.h>
 
+#include "Win32WindowFinder.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,31 +38,10 @@ std::wstring Text(HWND window)
     return text;
 }
 
-struct Search {
-    DWORD processId;
-    const wchar_t* className;
-    bool visibleOnly;
-    std::vector<HWND> found;
-};
-
-// The process's top-level windows of a class.
+// The program's top-level windows of a class.
 std::vector<HWND> TopLevelWindows(const wchar_t* className, bool visibleOnly)
 {
-    Search search{process.dwProcessId, className, visibleOnly, {}};
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(hwnd, &owner);
-            wchar_t name[64] = {};
-            GetClassNameW(hwnd, name, 64);
-            if (owner == s->processId && std::wstring(name) == s->className &&
-                (!s->visibleOnly || IsWindowVisible(hwnd)))
-                s->found.push_back(hwnd);
-            return TRUE;
-        },
-        LPARAM(&search));
-    return search.found;
+    return lexorin::e2e::TopLevelWindows(process.dwProcessId, className, visibleOnly);
 }
 
 // Waits up to 20 s for exactly one such window.

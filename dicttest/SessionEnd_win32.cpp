@@ -1,8 +1,12 @@
+// The end of the session on Windows: the console's requests and the system's end of the
+// session (SessionEnd.h).
 #include "SessionEnd.h"
+
+#include <windows.h>
 
 #include <cstdlib>
 
-namespace lexorin::win32 {
+namespace lexorin {
 
 namespace {
 
@@ -75,7 +79,7 @@ SessionEnd::~SessionEnd()
     }
 }
 
-HANDLE SessionEnd::Handle() const { return requested; }
+platform::Waitable SessionEnd::Handle() const { return requested; }
 
 bool SessionEnd::TakeRequests()
 {
@@ -107,4 +111,4 @@ bool SessionEnd::WaitFor(platform::Waitable finished)
     return !TakeRequests();
 }
 
-} // namespace lexorin::win32
+} // namespace lexorin

@@ -1,3 +1,4 @@
+// The end of the session on POSIX: the signals that announce it (SessionEnd.h).
 #include "SessionEnd.h"
 
 #include <cerrno>
@@ -10,7 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace lexorin::qt {
+namespace lexorin {
 
 namespace {
 
@@ -60,9 +61,9 @@ SessionEnd::~SessionEnd()
     }
 }
 
-int SessionEnd::Handle() const { return signalSocket[0]; }
+platform::Waitable SessionEnd::Handle() const { return signalSocket[0]; }
 
-bool SessionEnd::TakeSignals()
+bool SessionEnd::TakeRequests()
 {
     if (signalSocket[0] < 0)
         return false;
@@ -76,11 +77,11 @@ bool SessionEnd::TakeSignals()
 bool SessionEnd::WaitFor(platform::Waitable finished)
 {
     if (finished == platform::NoWaitable)
-        return !TakeSignals();
+        return !TakeRequests();
     pollfd watched[] = {{finished, POLLIN, 0}, {signalSocket[0], POLLIN, 0}}; // poll skips a -1
     while (::poll(watched, std::size(watched), -1) < 0 && errno == EINTR) {
     }
-    return !TakeSignals();
+    return !TakeRequests();
 }
 
-} // namespace lexorin::qt
+} // namespace lexorin
