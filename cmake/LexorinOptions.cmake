@@ -47,6 +47,12 @@ if(LEXORIN_BUILD_WINDOW_BENCH AND NOT LEXORIN_FRONT_END STREQUAL "qt")
     "(the wbench preset)")
 endif()
 
+if(LEXORIN_SANITIZE STREQUAL "")
+  message(STATUS "Front end: ${LEXORIN_FRONT_END}; sanitizers: none")
+else()
+  message(STATUS "Front end: ${LEXORIN_FRONT_END}; sanitizers: ${LEXORIN_SANITIZE}")
+endif()
+
 # The sanitizers: one list, each name checked, and the flags that go with them added here, so
 # that nothing below has to search the compiler's flags for them.
 set(lexorin_sanitizers)
