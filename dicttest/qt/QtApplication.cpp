@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QSocketNotifier>
 
+#include <utility>
+
 namespace lexorin::qt {
 
 namespace {
@@ -68,8 +70,9 @@ void TApplication::SetTitle(std::u16string_view title)
 
 void TApplication::CreateForm(DictionaryLoad& load, FontConfigurationLoad& fonts)
 {
-    fonts_ = &fonts;
+    FontConfigurationLoad* const given = std::exchange(fonts_, &fonts); // for this creation only
     lexorin::Application::CreateForm(load);
+    fonts_ = given;
 }
 
 void TApplication::AwaitBeforeMainForm()

@@ -5,22 +5,16 @@
 # Uses $DISPLAY when set, else starts Xvfb. Wine runs in $WINEPREFIX as given (CI makes a fresh
 # one per run).
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 
 driver=$(realpath "$1")
 program=$(realpath "$2")
 wine=${LEXORIN_WINE:-wine}
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+e2e_begin "win32 e2e"
 export WINEDEBUG=${WINEDEBUG:--all}
 
 if [[ -z "${DISPLAY:-}" ]]; then
-    start_xvfb "$work" || { echo "win32 e2e: Xvfb did not start" >&2; exit 1; }
+    start_xvfb "$work" || fail "Xvfb did not start"
 fi
 
 # The program in a folder of its own, since it reads en.dat beside itself.
@@ -28,11 +22,14 @@ mkdir "$work/app"
 cp "$program" "$work/app/dicttest.exe"
 exe=$(winepath -w "$work/app/dicttest.exe" 2>/dev/null)
 
-echo "win32 e2e: without en.dat"
-timeout 90 "$wine" "$driver" missing "$exe"
+# drive MODE WHAT: one run of the driver, which starts the program, checks it and closes it.
+drive() {
+    timeout 90 "$wine" "$driver" "$1" "$exe" || fail "$2"
+    passed "$2"
+}
 
+drive missing "without en.dat: the box first, then the window"
 printf 'cat\tNoun\ta small feline\ncat\tVerb\tto hoist an anchor\ndog\tNoun\ta canine\n' >"$work/app/en.dat"
-echo "win32 e2e: with a small en.dat"
-timeout 90 "$wine" "$driver" loaded "$exe"
-echo "win32 e2e: started maximised"
-timeout 90 "$wine" "$driver" maximised "$exe"
+drive loaded "with a small en.dat: look-ups"
+drive maximised "started maximised"
+summary
