@@ -22,7 +22,7 @@ export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 echo "e2e: Xvfb on $DISPLAY"
 
-# Waits until exactly `count` such windows are visible and prints their ids.
+# Waits until exactly COUNT windows titled Lexorin are visible and prints their ids.
 wait_for_windows() {
     wait_until 10 windows_visible "$1" ||
         fail "expected $1 visible window(s) titled Lexorin, found: $(lexorin_windows | tr '\n' ' ')"
