@@ -15,10 +15,6 @@ ran=0
 # name | configure arguments | ok or error | a part of what the step says
 while IFS='|' read -r name arguments expected message; do
     [[ -n "$name" ]] || continue
-    if [[ "$arguments" == *mingw-w64* ]] && ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-        echo "skipped (no mingw-w64): $name"
-        continue
-    fi
     ran=$((ran + 1))
     build="$scratch/$ran"
     # The rows' arguments hold no spaces; word splitting makes them separate arguments.
@@ -29,6 +25,13 @@ while IFS='|' read -r name arguments expected message; do
         outcome=error
     fi
     output=$(tr -s ' \n' ' ' <<<"$output")
+    # A toolchain whose compiler is not installed (mingw-w64 for the Windows rows) says so first.
+    if [[ "$outcome" == error && "$output" == *"CMAKE_CXX_COMPILER: "*" is not a full path and was not found in the PATH"* ]]; then
+        echo "skipped (the toolchain's compiler is not installed): $name"
+        ran=$((ran - 1))
+        rm -rf "$build"
+        continue
+    fi
     if [[ "$outcome" != "$expected" || "$output" != *"$message"* ]]; then
         echo "FAIL: $name: expected $expected and '$message', got $outcome: $output"
         failures=$((failures + 1))
