@@ -522,5 +522,47 @@ TEST(IndexCache, BuildersAtOnce)
     EXPECT_EQ(RunTool(place.data, settings).origin, IndexOrigin::Cache);
 }
 
+// A query with more lines than are read one by one: the whole content is read, and answers.
+TEST(IndexCache, ManyLinesOfOneWord)
+{
+    Place place;
+    std::string file;
+    for (int i = 0; i < 1500; ++i)
+        file += (i % 3 == 0 ? "Apple\tNoun\t" : "apple\tVerb\t") + std::to_string(i) + "\n";
+    place.dir.Write("en.dat", file);
+    const CacheSettings settings{place.folder, LongAfter};
+    const Answers expected = WindowAnswers(place.data);
+    ASSERT_GT(expected.lines[1].size(), 1024u);
+    for (const IndexOrigin origin : {IndexOrigin::BuiltAndCached, IndexOrigin::Cache}) {
+        const Session session = RunTool(place.data, settings);
+        EXPECT_EQ(session.origin, origin);
+        EXPECT_EQ(session.answers.lines, expected.lines);
+    }
+}
+
+// The file edited while a run that answers from the cache goes on: the lines read after the edit
+// come from the file as it is now, never through the index of what it was.
+TEST(IndexCache, EditedDuringARun)
+{
+    Place place;
+    place.dir.Write("en.dat", Base);
+    const CacheSettings settings{place.folder, LongAfter};
+    RunTool(place.data, settings);
+    lexorin::platform::ReadOnlyFile file;
+    ASSERT_EQ(file.Open(place.data), 0);
+    lexorin::IndexedLookUp index(file, place.data, settings);
+    EXPECT_EQ(index.Origin(), IndexOrigin::Cache);
+    ResultLines before;
+    index.LookUp(u"pear", true, lexorin::StandardWordClasses(true), before);
+    EXPECT_EQ(before, ResultLines{u"Noun: fruit"});
+    EditInPlace(place.data, Edited);
+    for (const char16_t* query : {u"pear", u"apply"}) {
+        ResultLines after;
+        index.LookUp(query, true, lexorin::StandardWordClasses(true), after);
+        EXPECT_EQ(after, Reference(Edited, {query}, true, lexorin::StandardWordClasses(true)).lines[0]);
+    }
+    index.Close();
+}
+
 } // namespace cache_faults
 #endif

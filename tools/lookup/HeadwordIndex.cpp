@@ -83,9 +83,11 @@ std::uint64_t ImageSize(std::uint64_t buckets, std::uint64_t entries) noexcept
     return (HeaderWords + BucketWords(buckets)) * 8 + entries * EntryBytes;
 }
 
+} // namespace
+
 // The hash of a headword's text, from its bytes as they stand in a line: most headwords are
 // ASCII without CR, whose bytes are their units; any other is made text by the core's rules.
-class HeadwordHasher {
+class IndexBuilder::Hasher {
 public:
     std::uint64_t operator()(std::string_view bytes)
     {
@@ -103,8 +105,6 @@ private:
     std::vector<char16_t> units_;
 };
 
-} // namespace
-
 FileContent ReadContent(ByteSource& source)
 {
     DataFileReader reader(source, DataFileReader::Runs::Kept);
@@ -116,30 +116,51 @@ FileContent ReadContent(ByteSource& source)
     return content;
 }
 
-std::vector<std::uint64_t> BuildIndex(std::string_view content, bool tooManyLines, const FileKey& key)
+IndexBuilder::IndexBuilder() : hasher_(std::make_unique<Hasher>()) {}
+
+IndexBuilder::~IndexBuilder() = default;
+
+void IndexBuilder::Add(std::string_view run, std::uint64_t at)
 {
-    struct Entry {
-        std::uint64_t start;
-        std::uint32_t length;
-        std::uint64_t hash;
-    };
-    std::vector<Entry> entries;
-    HeadwordHasher hash;
     const auto line = [&](std::size_t start, std::size_t end) {
         TextView fields[3];
-        const auto* bytes = reinterpret_cast<const unsigned char*>(content.data() + start);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(run.data() + start);
         if (SplitEntry(TextView::OneByte(bytes, end - start), fields))
-            entries.push_back({start, std::uint32_t(end - start), hash(content.substr(start, fields[0].size()))});
+            entries_.push_back({at + start, std::uint32_t(end - start), (*hasher_)(run.substr(start, fields[0].size()))});
     };
     std::size_t start = 0;
-    tolvexa::ForEachOccurrence(reinterpret_cast<const unsigned char*>(content.data()), content.size(),
+    tolvexa::ForEachOccurrence(reinterpret_cast<const unsigned char*>(run.data()), run.size(),
                                static_cast<unsigned char>('\n'), [&](std::size_t lf) {
                                    line(start, lf);
                                    start = lf + 1;
                                });
-    if (start < content.size()) // the last line, without LF
-        line(start, content.size());
+    if (start < run.size()) // the content's last line, without LF
+        line(start, run.size());
+}
 
+std::vector<std::uint64_t> BuildIndex(std::string_view content, bool tooManyLines, const FileKey& key)
+{
+    IndexBuilder builder;
+    builder.Add(content, 0);
+    return builder.Finish(content.size(), tooManyLines, key);
+}
+
+std::vector<std::uint64_t> BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& size, bool& tooManyLines)
+{
+    IndexBuilder builder;
+    DataFileReader reader(source);
+    size = 0;
+    for (std::string_view run = reader.NextRun(); !run.empty(); run = reader.NextRun()) {
+        builder.Add(run, size);
+        size += run.size();
+    }
+    tooManyLines = reader.TooManyLines();
+    return builder.Finish(size, tooManyLines, key);
+}
+
+std::vector<std::uint64_t> IndexBuilder::Finish(std::uint64_t size, bool tooManyLines, const FileKey& key)
+{
+    const std::vector<Entry>& entries = entries_;
     unsigned bucketBits = 4;
     while ((std::size_t(1) << bucketBits) < entries.size())
         ++bucketBits;
@@ -155,7 +176,7 @@ std::vector<std::uint64_t> BuildIndex(std::string_view content, bool tooManyLine
     header[KeyIdLow] = key.idLow;
     header[KeyModified] = std::uint64_t(key.modified);
     header[KeyChanged] = std::uint64_t(key.changed);
-    header[ContentBytes] = content.size();
+    header[ContentBytes] = size;
     header[Counts] = entries.size() | std::uint64_t(bucketBits) << 32 | (tooManyLines ? TooManyLinesBit : 0);
     header[HeaderCheck] = HeaderHash(header);
 

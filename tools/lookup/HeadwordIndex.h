@@ -59,9 +59,35 @@ struct LineSpan {
     std::uint64_t length = 0;
 };
 
-// The index image of a content, for the data file with the given key. Empty when the content
-// holds a line too long for the image (4 GiB or more), which only the scan can answer.
+// Builds the index image of a content from its runs of whole lines, as DataFileReader hands
+// them on, in order.
+class IndexBuilder {
+public:
+    IndexBuilder();
+    ~IndexBuilder();
+    // The run's lines; `at` is where the run begins in the content.
+    void Add(std::string_view run, std::uint64_t at);
+    // The image, for the data file with the given key. `size` is the content's length.
+    std::vector<std::uint64_t> Finish(std::uint64_t size, bool tooManyLines, const FileKey& key);
+
+private:
+    struct Entry {
+        std::uint64_t start;
+        std::uint32_t length;
+        std::uint64_t hash;
+    };
+    std::vector<Entry> entries_;
+    class Hasher;
+    std::unique_ptr<Hasher> hasher_;
+};
+
+// The image of a whole content.
 std::vector<std::uint64_t> BuildIndex(std::string_view content, bool tooManyLines, const FileKey& key);
+
+// The image of the source's content, read by the core's reader through a buffer of about one
+// read. Throws EInOutError for a failed read, as the loader does; does not close the source.
+// `size` receives the content's length, `tooManyLines` whether lines follow the table's last.
+std::vector<std::uint64_t> BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& size, bool& tooManyLines);
 
 // A read-only view of an index image.
 class IndexView {

@@ -53,26 +53,50 @@ IndexedLookUp::IndexedLookUp(platform::ReadOnlyFile& file, const std::filesystem
         }
         mapped_.reset();
     }
-    TakeWholeContent(false);
+    // The file is read once, through a buffer of about one read; the lines that answer are read
+    // again from it afterwards.
+    std::uint64_t size = 0;
+    bool tooManyLines = false;
+    built_ = BuildIndex(file_, key_.value_or(FileKey{}), size, tooManyLines);
+    if (!key_ || cache::KeyOfOpenFile(file_.NativeHandle()) != key_) {
+        // The file changed while it was read: the content read whole, in one go, is indexed.
+        TakeWholeContent(false);
+        return;
+    }
+    view_ = *IndexView::Open(built_.data(), built_.size() * sizeof(built_[0]), *key_);
+    Cache(*key_);
 }
 
 IndexedLookUp::~IndexedLookUp() = default;
 
-// Reads the whole content through the core's reader and closes the file; the key is asked just
-// before and just after, and holds for the content only when both agree. The mapped index is
-// kept when asked and it describes this content; else the content is indexed afresh.
-void IndexedLookUp::TakeWholeContent(bool keepMapped)
+// Writes the index built to the cache when the file has settled.
+void IndexedLookUp::Cache(const FileKey& key)
 {
-    const std::optional<FileKey> before = cache::KeyOfOpenFile(file_.NativeHandle());
+    if (settings_.folder && Settled(key, settings_.now()) &&
+        cache::WriteFileAtomically(*settings_.folder, CacheFileName(path_), built_.data(),
+                                   built_.size() * sizeof(built_[0])))
+        origin_ = IndexOrigin::BuiltAndCached;
+}
+
+// Reads the whole content through the core's reader, from the file at the path opened anew (the
+// one open is left where it is), with its key asked just before and just after: the key holds
+// for the content only when both agree. The index in use is kept when asked and it describes
+// this content; else the content is indexed afresh.
+void IndexedLookUp::TakeWholeContent(bool keepIndex)
+{
+    platform::ReadOnlyFile again;
+    if (const std::int32_t code = again.Open(path_); code != 0)
+        throw MakeIOError(code);
+    const std::optional<FileKey> before = cache::KeyOfOpenFile(again.NativeHandle());
     std::optional<FileKey> after;
-    ReadAndClose(file_, [&] {
-        content_ = ReadContent(file_);
-        after = cache::KeyOfOpenFile(file_.NativeHandle());
+    ReadAndClose(again, [&] {
+        content_ = ReadContent(again);
+        after = cache::KeyOfOpenFile(again.NativeHandle());
         return content_.tooManyLines;
     });
     haveContent_ = true;
     contentKey_ = before && after && *before == *after ? after : std::nullopt;
-    if (!keepMapped || !mapped_ || !contentKey_ || contentKey_ != key_ || content_.size != view_.ContentSize() ||
+    if (!keepIndex || !contentKey_ || contentKey_ != key_ || content_.size != view_.ContentSize() ||
         content_.tooManyLines != view_.TooManyLines())
         IndexContent(contentKey_);
 }
@@ -85,12 +109,9 @@ void IndexedLookUp::IndexContent(const std::optional<FileKey>& key)
     built_ = BuildIndex(content_.View(), content_.tooManyLines, indexed);
     view_ = *IndexView::Open(built_.data(), built_.size() * sizeof(built_[0]), indexed);
     mapped_.reset();
-    key_ = key;
     origin_ = IndexOrigin::Built;
-    if (key && settings_.folder && Settled(*key, settings_.now()) &&
-        cache::WriteFileAtomically(*settings_.folder, CacheFileName(path_), built_.data(),
-                                   built_.size() * sizeof(built_[0])))
-        origin_ = IndexOrigin::BuiltAndCached;
+    if (key)
+        Cache(*key);
 }
 
 // Reads the candidates' lines from the file, each with the bytes around it that show it whole;

@@ -48,8 +48,8 @@ std::filesystem::path CacheFileName(const std::filesystem::path& path);
 
 class IndexedLookUp {
 public:
-    // The file is open; it is read and closed here when the index must be built. Throws
-    // EInOutError as the loader does for a failed read or close, after closing the file.
+    // The file is open; it is read here when the index must be built, and stays open for the
+    // lines that answer until Close. Throws EInOutError as the loader does for a failed read.
     IndexedLookUp(platform::ReadOnlyFile& file, const std::filesystem::path& path, CacheSettings settings);
     IndexedLookUp(const IndexedLookUp&) = delete;
     IndexedLookUp& operator=(const IndexedLookUp&) = delete;
@@ -58,8 +58,10 @@ public:
     bool TooManyLines() const noexcept { return view_.TooManyLines(); }
     IndexOrigin Origin() const noexcept { return origin_; }
 
-    // Appends the query's lines to out, in file order. May read the file, and throws as the
-    // constructor does when it must build the index on the way.
+    // Appends the query's lines to out, in file order. Reads the lines from the file; past a
+    // thousand lines, or when the file no longer holds what the index describes, the whole
+    // content is read anew from the path and answers from memory. Throws as the loader does
+    // when that read fails.
     void LookUp(std::u16string_view query, bool caseSensitive, const WordClassList& classes, ResultLines& out);
 
     // Closes the file if it is still open; a failed close throws EInOutError unless the file has
@@ -67,15 +69,16 @@ public:
     void Close();
 
 private:
-    void TakeWholeContent(bool keepMapped);
+    void TakeWholeContent(bool keepIndex);
     void IndexContent(const std::optional<FileKey>& key);
+    void Cache(const FileKey& key);
     bool ReadLinesAt(const std::vector<LineSpan>& spans);
 
     platform::ReadOnlyFile& file_;
     std::filesystem::path path_;
     CacheSettings settings_;
     IndexOrigin origin_ = IndexOrigin::Built;
-    std::optional<FileKey> key_;
+    std::optional<FileKey> key_; // the open file's, when it held still while it was indexed
     std::unique_ptr<cache::MappedFile> mapped_;
     std::vector<std::uint64_t> built_;
     IndexView view_;
