@@ -70,8 +70,8 @@ Answers Indexed(const std::string& file, const std::vector<std::u16string>& quer
     });
     EXPECT_EQ(source.closes, 1);
     const lexorin::FileKey key{file.size(), 1, 2, 3, 4, 5};
-    const std::vector<std::uint64_t> built = lexorin::BuildIndex(content.View(), content.tooManyLines, key);
-    const std::vector<std::uint64_t> image = built; // another block of the same bytes
+    const lexorin::IndexImage built = lexorin::BuildIndex(content.View(), content.tooManyLines, key);
+    const std::vector<std::uint64_t> image(built.begin(), built.end()); // another block of the same bytes
     const std::size_t bytes = image.size() * sizeof(image[0]);
     const std::optional<lexorin::IndexView> view = lexorin::IndexView::Open(image.data(), bytes, key);
     Answers answers;

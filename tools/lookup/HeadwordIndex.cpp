@@ -16,8 +16,9 @@ namespace {
 //   buckets   bucketCount + 1 32-bit starts into the entries, each stored XOR its bucket's
 //             scramble, padded to a whole word
 //   entries   16 bytes each, grouped by bucket, in file order within a bucket: the line's start
-//             (64 bits), its length and the upper half of its headword's hash (32 bits each)
-// A bucket's entries are [start[b], start[b + 1]). The scramble makes a block of zero bytes,
+//             (64 bits), its length and the upper half of its headword's hash, the tag (32 bits
+//             each)
+// A bucket's entries are [start[b], start[b + 1]); an entry's bucket is the low bits of its tag. The scramble makes a block of zero bytes,
 // what a crash can leave of a file whose data never reached the disk, read as starts that are
 // out of order or out of range rather than as empty buckets.
 constexpr std::uint64_t Magic = 0x50554B4F4F4C584CULL; // "LXLOOKUP" read little-endian
@@ -116,7 +117,12 @@ FileContent ReadContent(ByteSource& source)
     return content;
 }
 
-IndexBuilder::IndexBuilder() : hasher_(std::make_unique<Hasher>()) {}
+IndexBuilder::IndexBuilder(std::uint64_t size) : hasher_(std::make_unique<Hasher>())
+{
+    // An entry takes at least three bytes, its two TABs and an LF. Pages reserved and not filled
+    // cost nothing.
+    entries_.reserve(std::size_t(std::min<std::uint64_t>(size / 3 + 1, std::uint64_t(DictionaryCapacity))));
+}
 
 IndexBuilder::~IndexBuilder() = default;
 
@@ -126,7 +132,8 @@ void IndexBuilder::Add(std::string_view run, std::uint64_t at)
         TextView fields[3];
         const auto* bytes = reinterpret_cast<const unsigned char*>(run.data() + start);
         if (SplitEntry(TextView::OneByte(bytes, end - start), fields))
-            entries_.push_back({at + start, std::uint32_t(end - start), (*hasher_)(run.substr(start, fields[0].size()))});
+            entries_.push_back({at + start, std::uint32_t(end - start),
+                                std::uint32_t((*hasher_)(run.substr(start, fields[0].size())) >> 32)});
     };
     std::size_t start = 0;
     tolvexa::ForEachOccurrence(reinterpret_cast<const unsigned char*>(run.data()), run.size(),
@@ -138,16 +145,16 @@ void IndexBuilder::Add(std::string_view run, std::uint64_t at)
         line(start, run.size());
 }
 
-std::vector<std::uint64_t> BuildIndex(std::string_view content, bool tooManyLines, const FileKey& key)
+IndexImage BuildIndex(std::string_view content, bool tooManyLines, const FileKey& key)
 {
-    IndexBuilder builder;
+    IndexBuilder builder(content.size());
     builder.Add(content, 0);
     return builder.Finish(content.size(), tooManyLines, key);
 }
 
-std::vector<std::uint64_t> BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& size, bool& tooManyLines)
+IndexImage BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& size, bool& tooManyLines)
 {
-    IndexBuilder builder;
+    IndexBuilder builder(source.ExpectedSize().value_or(0));
     DataFileReader reader(source);
     size = 0;
     for (std::string_view run = reader.NextRun(); !run.empty(); run = reader.NextRun()) {
@@ -158,14 +165,14 @@ std::vector<std::uint64_t> BuildIndex(ByteSource& source, const FileKey& key, st
     return builder.Finish(size, tooManyLines, key);
 }
 
-std::vector<std::uint64_t> IndexBuilder::Finish(std::uint64_t size, bool tooManyLines, const FileKey& key)
+IndexImage IndexBuilder::Finish(std::uint64_t size, bool tooManyLines, const FileKey& key)
 {
-    const std::vector<Entry>& entries = entries_;
+    const auto& entries = entries_;
     unsigned bucketBits = 4;
     while ((std::size_t(1) << bucketBits) < entries.size())
         ++bucketBits;
     const std::size_t buckets = std::size_t(1) << bucketBits;
-    std::vector<std::uint64_t> image(std::size_t(ImageSize(buckets, entries.size()) / 8), 0);
+    IndexImage image(std::size_t(ImageSize(buckets, entries.size()) / 8));
     std::uint64_t* header = image.data();
     header[MagicWord] = Magic;
     header[FormatWord] = Format;
@@ -183,7 +190,7 @@ std::vector<std::uint64_t> IndexBuilder::Finish(std::uint64_t size, bool tooMany
     // A counting sort by bucket keeps file order within each bucket.
     std::vector<std::uint32_t> starts(buckets + 1, 0);
     for (const Entry& entry : entries)
-        ++starts[(entry.hash & (buckets - 1)) + 1];
+        ++starts[(entry.tag & (buckets - 1)) + 1];
     for (std::size_t b = 0; b < buckets; ++b)
         starts[b + 1] += starts[b];
     auto* bucketBytes = reinterpret_cast<unsigned char*>(image.data() + HeaderWords);
@@ -193,11 +200,10 @@ std::vector<std::uint64_t> IndexBuilder::Finish(std::uint64_t size, bool tooMany
     }
     auto* entryBytes = reinterpret_cast<unsigned char*>(image.data() + HeaderWords + BucketWords(buckets));
     for (const Entry& entry : entries) {
-        unsigned char* at = entryBytes + EntryBytes * starts[entry.hash & (buckets - 1)]++;
-        const auto tag = std::uint32_t(entry.hash >> 32);
+        unsigned char* at = entryBytes + EntryBytes * starts[entry.tag & (buckets - 1)]++;
         std::memcpy(at, &entry.start, 8);
         std::memcpy(at + 8, &entry.length, 4);
-        std::memcpy(at + 12, &tag, 4);
+        std::memcpy(at + 12, &entry.tag, 4);
     }
     return image;
 }
@@ -233,7 +239,8 @@ std::optional<IndexView> IndexView::Open(const void* bytes, std::size_t size, co
 bool IndexView::Candidates(std::u16string_view query, std::vector<LineSpan>& out) const
 {
     const std::uint64_t hash = FoldedHash(query.data(), query.size());
-    const std::uint64_t bucket = hash & (bucketCount_ - 1);
+    const auto tag = std::uint32_t(hash >> 32);
+    const std::uint64_t bucket = tag & (bucketCount_ - 1);
     const auto startOf = [&](std::uint64_t b) {
         std::uint32_t stored;
         std::memcpy(&stored, buckets_ + 4 * b, 4);
@@ -248,14 +255,14 @@ bool IndexView::Candidates(std::u16string_view query, std::vector<LineSpan>& out
         const unsigned char* at = entries_ + EntryBytes * i;
         std::uint64_t start;
         std::uint32_t length;
-        std::uint32_t tag;
+        std::uint32_t entryTag;
         std::memcpy(&start, at, 8);
         std::memcpy(&length, at + 8, 4);
-        std::memcpy(&tag, at + 12, 4);
+        std::memcpy(&entryTag, at + 12, 4);
         if (start < next || start > contentSize_ || length > contentSize_ - start)
             return false;
         next = start + length + 1;
-        if (tag == std::uint32_t(hash >> 32))
+        if (entryTag == tag)
             out.push_back({start, length});
     }
     return true;

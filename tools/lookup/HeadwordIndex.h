@@ -9,6 +9,7 @@
 // a whole line of that content before it is judged.
 #pragma once
 
+#include "LargePages.h"
 #include "LookUpCore.h"
 #include "PlatformFile.h"
 
@@ -59,35 +60,40 @@ struct LineSpan {
     std::uint64_t length = 0;
 };
 
+// An index image, in memory. A large one is filled into large pages where the system has them:
+// it is written once from end to end, and each fresh small page costs a fault.
+using IndexImage = std::vector<std::uint64_t, tolvexa::FillAllocator<std::uint64_t>>;
+
 // Builds the index image of a content from its runs of whole lines, as DataFileReader hands
 // them on, in order.
 class IndexBuilder {
 public:
-    IndexBuilder();
+    // `size`: about how long the content is, 0 when unknown.
+    explicit IndexBuilder(std::uint64_t size);
     ~IndexBuilder();
     // The run's lines; `at` is where the run begins in the content.
     void Add(std::string_view run, std::uint64_t at);
     // The image, for the data file with the given key. `size` is the content's length.
-    std::vector<std::uint64_t> Finish(std::uint64_t size, bool tooManyLines, const FileKey& key);
+    IndexImage Finish(std::uint64_t size, bool tooManyLines, const FileKey& key);
 
 private:
     struct Entry {
         std::uint64_t start;
         std::uint32_t length;
-        std::uint64_t hash;
+        std::uint32_t tag; // the upper half of the headword's hash
     };
-    std::vector<Entry> entries_;
+    std::vector<Entry, tolvexa::FillAllocator<Entry>> entries_;
     class Hasher;
     std::unique_ptr<Hasher> hasher_;
 };
 
 // The image of a whole content.
-std::vector<std::uint64_t> BuildIndex(std::string_view content, bool tooManyLines, const FileKey& key);
+IndexImage BuildIndex(std::string_view content, bool tooManyLines, const FileKey& key);
 
 // The image of the source's content, read by the core's reader through a buffer of about one
 // read. Throws EInOutError for a failed read, as the loader does; does not close the source.
 // `size` receives the content's length, `tooManyLines` whether lines follow the table's last.
-std::vector<std::uint64_t> BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& size, bool& tooManyLines);
+IndexImage BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& size, bool& tooManyLines);
 
 // A read-only view of an index image.
 class IndexView {

@@ -80,7 +80,7 @@ private:
     IndexOrigin origin_ = IndexOrigin::Built;
     std::optional<FileKey> key_; // the open file's, when it held still while it was indexed
     std::unique_ptr<cache::MappedFile> mapped_;
-    std::vector<std::uint64_t> built_;
+    IndexImage built_;
     IndexView view_;
     FileContent content_; // the content, once read whole
     bool haveContent_ = false;
