@@ -49,7 +49,9 @@ public:
 private:
     void* data_ = nullptr;
     std::size_t size_ = 0;
-    std::intptr_t mapping_ = 0; // Windows: the mapping object
+#ifdef _WIN32
+    std::intptr_t mapping_ = 0; // the mapping object
+#endif
 };
 
 // Writes bytes as folder/name in one step: a new file in the folder (created, with the folders
