@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # lexorin-lookup side by side with a process that only reads the data file (cat FILE >/dev/null):
-# one word per process, 1,000 words and 1,000,000 words on standard input, over the real en.dat
-# (WordNet + GCIDE, built by lexorin-mkdat) and the full-size generated file. Whole processes,
-# warm page cache, runs interleaved; prints the median and the min-max of wall and CPU time.
+# one word per process with the index cached (warm) and with no index yet (the first call after
+# a change: the file read, the index built and written), 1,000 words and 1,000,000 words on
+# standard input, over the real en.dat (WordNet + GCIDE, built by lexorin-mkdat) and the
+# full-size generated file. Whole processes, warm page cache, runs interleaved; prints the median
+# and the min-max of wall and CPU time. The tool's cache is a folder of the tree's own.
 #   bench/lookup_tool.sh                  RUNS=15 for the short cases, BIG_RUNS=3 for 1,000,000
 #   TOOL=path/to/lexorin-lookup bench/lookup_tool.sh    another build of the tool
 set -euo pipefail
@@ -33,12 +35,14 @@ done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+export XDG_CACHE_HOME=$out/cache
 
 # run_case CASE FILE WORD: one process of the case
 run_case() {
   case $1 in
     read) cat "$2" >/dev/null ;;
     one) "$tool" --data "$2" "$3" >/dev/null ;;
+    first) rm -f "$XDG_CACHE_HOME"/lexorin/lookup-*.idx && "$tool" --data "$2" "$3" >/dev/null ;;
     1k) "$tool" --data "$2" <"$2.words-1k" >/dev/null ;;
     1M) "$tool" --data "$2" <"$2.words-1M" >/dev/null ;;
   esac
@@ -79,7 +83,7 @@ for pair in "$real apple" "$full run"; do
   read -r file word <<<"$pair"
   # Warm the page cache and the tool's pages.
   for c in read one 1k; do run_case "$c" "$file" "$word"; done
-  cases=(read one 1k)
+  cases=(read one first 1k)
   for ((r = 0; r < runs; r++)); do
     for ((k = 0; k < ${#cases[@]}; k++)); do
       measure "${cases[(k + r) % ${#cases[@]}]}" "$file" "$word"
@@ -95,6 +99,7 @@ for pair in "$real apple" "$full run"; do
   printf '%-34s %9s  %-19s %9s  %3s\n' case "wall ms" "min-max" "cpu ms" runs
   summary read "$file" "cat FILE >/dev/null"
   summary one "$file" "lexorin-lookup $word"
+  summary first "$file" "the same, first call after a change"
   summary 1k "$file" "1,000 words on standard input"
   summary 1M "$file" "1,000,000 words on standard input"
   awk -v a="$(median_of one "$file")" -v b="$(median_of read "$file")" \

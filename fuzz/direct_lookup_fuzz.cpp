@@ -1,10 +1,15 @@
-// The command-line tool's look-ups (ScanLookUp and HeadwordIndex) against the window's: the
-// loader's ReadDictionary into a full table, then LookUpLines, on the same bytes. Both must
-// report the same failure, or the same warning and the same lines, for every query.
+// The command-line tool's index against the window's look-ups: the loader's ReadDictionary into
+// a full table, then LookUpLines, on the same bytes. The index is built twice, through the
+// reader's recycled buffer as the tool builds it from the file and from the whole content as it
+// builds it from memory; both images must be the same bytes, report the same failure as the
+// loader, or the same warning and the same lines for every query. A damaged copy of the image,
+// as a cache file may come back, must be refused, or answer a part of those lines in their
+// order: never a line that is not one of them.
 //
 // Input: an eight-byte header, three bytes per query, then the file's bytes.
 //   byte 0     bit 0: ignore case; bit 1: reads fail at the offset in bytes 4-5 (code 23);
-//              bit 2: the close fails (code 21); bits 4-7: the chunk size of the reads
+//              bit 2: the close fails (code 21); bit 3: the image is damaged at the offset in
+//              bytes 4-5 (its bytes XOR byte 1, made odd); bits 4-7: the chunk size of the reads
 //   bytes 1-2  which of the eleven classes are checked (bits 0-10, little-endian)
 //   byte 3     direct_lookup_capacity_fuzz only: where bit 0 is set, the filler's first line is
 //              140,553 - (byte 3 >> 1) bytes of 'x', which puts the end of 383,735 filler lines
@@ -23,9 +28,9 @@
 //                 3  the same bytes taken as UTF-16 units (unpaired surrogates included)
 //                 4  one of a few hostile queries (a picks it)
 #include "Dictionary.h"
-#include "DirectLookUp.h"
 #include "Exceptions.h"
 #include "FakeSource.h"
+#include "HeadwordIndex.h"
 #include "LookUpCore.h"
 #include "Utf8.h"
 
@@ -37,7 +42,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -238,37 +243,64 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected.push_back(lexorin::LookUpLines(query, caseSensitive, classes, slots));
     }
 
-    // The tool's two ways.
-    std::vector<ResultLines> scanned;
-    bool scanTooMany = false;
-    auto scanSource = MakeSource(file, fillerBytes, flags, failAt);
-    const Outcome scan = Capture([&] {
-        scanTooMany = lexorin::ScanLookUp(scanSource, queries, caseSensitive, classes, scanned);
-    });
-    Require(scanSource.closes == 1);
-
-    std::vector<ResultLines> indexed;
-    bool indexTooMany = false;
+    // The tool's way: the index built through the reader's recycled buffer, the file closed after.
+    const lexorin::FileKey key{file.size(), 7, 0, 11, 13, 17};
+    lexorin::IndexImage streamed;
+    std::uint64_t contentSize = 0;
+    bool tooMany = false;
     auto indexSource = MakeSource(file, fillerBytes, flags, failAt);
     const Outcome index = Capture([&] {
-        const lexorin::HeadwordIndex headwords(indexSource, caseSensitive);
-        indexTooMany = headwords.TooManyLines();
-        for (const std::u16string& query : queries) {
-            indexed.emplace_back();
-            headwords.LookUp(query, classes, indexed.back());
-        }
+        lexorin::ReadAndClose(indexSource, [&] {
+            streamed = lexorin::BuildIndex(indexSource, key, contentSize, tooMany);
+            return tooMany;
+        });
     });
     Require(indexSource.closes == 1);
+    if (loaded.kind == Outcome::IOError) {
+        Require(index.kind == Outcome::IOError && index.code == loaded.code);
+        EmptySlots(table, fillerLines, ownSlotsEnd);
+        return 0;
+    }
+    Require(index.kind == Outcome::Success);
+    Require(tooMany == (loaded.kind == Outcome::TooManyLines));
 
-    for (const auto& [outcome, tooMany, answers] :
-         {std::tie(scan, scanTooMany, scanned), std::tie(index, indexTooMany, indexed)}) {
-        if (loaded.kind == Outcome::IOError) {
-            Require(outcome.kind == Outcome::IOError && outcome.code == loaded.code);
-            continue;
+    // The whole content as the tool reads it into memory, and its index: the same bytes.
+    auto contentSource = MakeSource(file, fillerBytes, std::uint8_t(flags & 0xFD), failAt);
+    const lexorin::FileContent content = lexorin::ReadContent(contentSource);
+    Require(content.size == contentSize && content.tooManyLines == tooMany);
+    const lexorin::IndexImage whole = lexorin::BuildIndex(content.View(), content.tooManyLines, key);
+    Require(whole == streamed);
+
+    const auto answer = [&](const void* image, std::size_t bytes, const std::u16string& query, ResultLines& lines) {
+        const std::optional<lexorin::IndexView> view = lexorin::IndexView::Open(image, bytes, key);
+        std::vector<lexorin::LineSpan> spans;
+        if (!view || !view->Candidates(query, spans))
+            return false;
+        static lexorin::LineJudge judge;
+        for (const lexorin::LineSpan& span : spans) {
+            if (lexorin::IsWholeLine(content.View(), 0, span, content.size))
+                judge.Judge(content.View().substr(span.start, span.length), query, caseSensitive, classes, lines);
         }
-        Require(outcome.kind == Outcome::Success);
-        Require(tooMany == (loaded.kind == Outcome::TooManyLines));
-        Require(answers == expected);
+        return true;
+    };
+    const std::size_t imageBytes = streamed.size() * sizeof(streamed[0]);
+    std::vector<std::uint64_t> damaged(streamed.begin(), streamed.end());
+    if (flags & 8)
+        reinterpret_cast<unsigned char*>(damaged.data())[failAt % imageBytes] ^= std::uint8_t(data[1] | 1);
+    for (std::size_t k = 0; k < queries.size(); ++k) {
+        ResultLines lines;
+        Require(answer(streamed.data(), imageBytes, queries[k], lines));
+        Require(lines == expected[k]);
+        // The damaged copy: refused, or a subsequence of the lines.
+        ResultLines some;
+        if (answer(damaged.data(), imageBytes, queries[k], some)) {
+            auto next = expected[k].begin();
+            for (const std::u16string& line : some) {
+                next = std::find(next, expected[k].end(), line);
+                Require(next != expected[k].end());
+                ++next;
+            }
+        }
     }
 
     EmptySlots(table, fillerLines, ownSlotsEnd);

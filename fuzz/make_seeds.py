@@ -51,9 +51,11 @@ split("surrogate-delimiter", 0xD83D, "\U0001F600a\U0001F600")
 
 
 def direct(name, body, queries, ignore_case=False, classes=0x7FF, filler=None, read_fails=False,
-           close_fails=False, fail_at=0, chunk=7, first_line=0):
-    """queries: (mode, a, b) triples, see fuzz/direct_lookup_fuzz.cpp."""
-    flags = (1 if ignore_case else 0) | (2 if read_fails else 0) | (4 if close_fails else 0) | (chunk << 4)
+           close_fails=False, fail_at=0, chunk=7, first_line=0, damaged=False):
+    """queries: (mode, a, b) triples, see fuzz/direct_lookup_fuzz.cpp. damaged: the index image
+    is damaged at fail_at."""
+    flags = (1 if ignore_case else 0) | (2 if read_fails else 0) | (4 if close_fails else 0) | (8 if damaged else 0)
+    flags |= chunk << 4
     header = bytes([flags]) + struct.pack("<H", classes) + bytes([first_line])
     header += struct.pack("<H", fail_at) + bytes([len(queries) - 1, filler or 0])
     target = "direct_lookup" if filler is None else "direct_lookup_capacity"
@@ -81,3 +83,7 @@ direct("read-fails-past-the-table", b"in\tNoun\tx\nout\tNoun\ty\n", [(2, 0, 2)],
 # The filler's 383,735 lines end with the last byte of the readers' second full read.
 direct("past-the-table-at-a-full-read", b"out\tNoun\tpast\n", [(2, 0, 3)], filler=7, first_line=1)
 direct("last-slot-at-a-full-read", b"in\tNoun\tx\nout\tNoun\ty\n", [(2, 0, 2)], filler=6, first_line=19)
+# A damaged index image: its header, its buckets, an entry's start and an entry's tag.
+for name, at in (("damaged-header", 20), ("damaged-buckets", 100), ("damaged-entry-start", 96 + 72 + 16),
+                 ("damaged-entry-tag", 96 + 72 + 12)):
+    direct(name, words * 2, [(0, 0, 0), (1, 1, 0x0F)], damaged=True, fail_at=at)

@@ -45,6 +45,9 @@ public:
     bool IsOpen() const noexcept;
     // The file's size when it was opened.
     std::optional<std::uintmax_t> ExpectedSize() const override { return size_; }
+    // The system's handle of the open file (a descriptor on POSIX, a HANDLE on Windows), for
+    // callers that ask the system about the very file read; -1 when none is open.
+    std::intptr_t NativeHandle() const noexcept { return handle_; }
 
 private:
     void NoteSize(const std::filesystem::path& path);

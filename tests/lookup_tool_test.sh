@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # lexorin-lookup as scripts call it: the lines the window would show, the options, words from
 # standard input, grep's exit status (0 found, 1 none found, 2 error) and the messages.
-# One row per case: what goes in (arguments, standard input), what must come out.
+# One row per case: what goes in (arguments, standard input), what must come out. Then the
+# index the tool keeps in the user's cache, with its faults.
 set -u
 tool=$1
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+trap 'chmod -R u+w "$dir"; rm -rf "$dir"' EXIT
+# The tool's cache goes here, never to the home of whoever runs the tests.
+export XDG_CACHE_HOME=$dir/cache
 
 data=$dir/en.dat
 printf 'cat\tNoun\ta small feline\r\nCat\tNoun\ta tractor\ncat\tverb\tto hoist an anchor\n' >"$data"
@@ -146,5 +149,113 @@ tool="$dir/lexorin-lookup"
 check "en.dat beside the tool" 0 "Noun: dash" '' '' -- -x
 rm "$data"
 check "no en.dat beside the tool" 2 "" "lexorin-lookup: $dir/en.dat: File not found." '' cat
+
+
+# ---- the index in the user's cache -------------------------------------------------------------
+# The tool caches the index of a file only once the file has been left alone for two seconds:
+# the files of this part are written first, then the wait.
+tool=$1
+cached=$dir/cached
+mkdir -p "$cached"
+chmod 755 "$dir" "$cached" # readable by the unprivileged user of the read-only case
+printf 'cat\tNoun\ta small feline\nCat\tNoun\ta tractor\npear\tNoun\ta fruit\n' >"$cached/en.dat"
+printf 'cat\tNoun\ta small feline\nCat\tNoun\ta tractor\npeas\tNoun\tsmall one\n' >"$cached/edited"
+cp "$cached/en.dat" "$cached/twice.dat"
+cp "$cached/en.dat" "$cached/readonly.dat"
+chmod 644 "$cached"/*
+sleep 2.1
+
+index_of() { ls "$1"/lexorin/lookup-*.idx 2>/dev/null; }
+expect_cache() { # NAME FOLDER WANT(yes|no): whether FOLDER/lexorin holds exactly one index
+  local n
+  n=$(index_of "$2" | wc -l)
+  if [[ ($3 == yes && $n -eq 1) || ($3 == no && $n -eq 0) ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: $n index files in $2/lexorin: $(ls -A "$2/lexorin" 2>&1)"
+    failures=$((failures + 1))
+  fi
+}
+
+both="Noun: a small feline${nl}Noun: a tractor"
+export XDG_CACHE_HOME=$dir/xdg
+check "first call: built and cached" 0 "$both" '' '' --data "$cached/en.dat" --ignore-case cat
+expect_cache "the index lies in \$XDG_CACHE_HOME/lexorin" "$XDG_CACHE_HOME" yes
+index=$(index_of "$XDG_CACHE_HOME")
+inode=$(stat -c %i "$index")
+check "warm call: the same answers" 0 "$both${nl}${nl}Noun: a fruit" '' '' --data "$cached/en.dat" --ignore-case cat pear
+if [[ $(stat -c %i "$index") == "$inode" ]]; then
+  echo "ok   a warm call leaves the index as it is"
+else
+  echo "FAIL a warm call wrote the index again"
+  failures=$((failures + 1))
+fi
+check "words from standard input through the cache" 0 "Noun: a fruit${nl}${nl}${nl}Noun: a small feline" '' \
+  $'pear\ndog\ncat\n' --data "$cached/en.dat"
+
+head -c 100 "$index" >"$dir/half" && cat "$dir/half" >"$index"
+check "a truncated index: the file's answers" 0 "Noun: a fruit" '' '' --data "$cached/en.dat" pear
+printf 'not an index at all' >"$index"
+check "a foreign file as the index: the file's answers" 0 "Noun: a fruit" '' '' --data "$cached/en.dat" pear
+check "the index written again" 0 "Noun: a fruit" '' '' --data "$cached/en.dat" pear
+inode=$(stat -c %i "$(index_of "$XDG_CACHE_HOME")")
+
+# Edited in place, the same size, the modification time put back: the status change time moves.
+touch -r "$cached/en.dat" "$dir/times"
+dd if="$cached/edited" of="$cached/en.dat" conv=notrunc status=none
+touch -r "$dir/times" "$cached/en.dat"
+check "edited with the same size and time: the new answers" 0 "Noun: small one" '' '' \
+  --data "$cached/en.dat" peas
+check "edited with the same size and time: the old line is gone" 1 "" '' '' --data "$cached/en.dat" pear
+
+unset XDG_CACHE_HOME
+export HOME=$dir/home
+check "without XDG_CACHE_HOME: the cache in ~/.cache" 0 "Noun: a small feline" '' '' --data "$cached/twice.dat" cat
+expect_cache "the index lies in ~/.cache/lexorin" "$HOME/.cache" yes
+unset HOME
+check "no cache folder at all" 0 "Noun: a small feline" '' '' --data "$cached/twice.dat" cat
+export XDG_CACHE_HOME=relative/path
+check "a relative XDG_CACHE_HOME counts as none" 0 "Noun: a small feline" '' '' --data "$cached/twice.dat" cat
+[[ ! -e relative ]] || { echo "FAIL a relative XDG_CACHE_HOME was written to"; failures=$((failures + 1)); }
+
+# A read-only cache folder: root writes anywhere, so the tool runs as an unprivileged user there.
+export XDG_CACHE_HOME=$dir/readonly
+mkdir -p "$XDG_CACHE_HOME/lexorin"
+chmod 555 "$XDG_CACHE_HOME/lexorin" "$XDG_CACHE_HOME"
+as_user=()
+if [[ $EUID -eq 0 ]] && command -v setpriv >/dev/null; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+if [[ $EUID -ne 0 || ${#as_user[@]} -gt 0 ]]; then
+  out=$("${as_user[@]}" "$tool" --data "$cached/readonly.dat" cat 2>&1)
+  rc=$?
+  if [[ $rc -eq 0 && $out == "Noun: a small feline" ]]; then
+    echo "ok   a read-only cache folder: the file's answers"
+  else
+    echo "FAIL a read-only cache folder: status $rc, output: $out"
+    failures=$((failures + 1))
+  fi
+  expect_cache "a read-only cache folder stays empty" "$XDG_CACHE_HOME" no
+fi
+
+# Two processes build the index of one file at once: both answer, and the index left answers.
+export XDG_CACHE_HOME=$dir/race
+"$tool" --data "$cached/twice.dat" cat pear >"$dir/race1" 2>&1 &
+first=$!
+"$tool" --data "$cached/twice.dat" cat pear >"$dir/race2" 2>&1 &
+second=$!
+wait $first; rc1=$?
+wait $second; rc2=$?
+want="Noun: a small feline${nl}${nl}Noun: a fruit"
+if [[ $rc1 -eq 0 && $rc2 -eq 0 && $(cat "$dir/race1") == "$want" && $(cat "$dir/race2") == "$want" ]]; then
+  echo "ok   two processes build the index at once"
+else
+  echo "FAIL two processes build the index at once: $rc1 $rc2"
+  failures=$((failures + 1))
+fi
+expect_cache "two builders leave one index and no temporary file" "$XDG_CACHE_HOME" yes
+[[ $(ls -A "$XDG_CACHE_HOME/lexorin" | wc -l) -eq 1 ]] ||
+  { echo "FAIL left in the cache: $(ls -A "$XDG_CACHE_HOME/lexorin")"; failures=$((failures + 1)); }
+check "the index the two left" 0 "$want" '' '' --data "$cached/twice.dat" cat pear
 
 exit $((failures > 0))

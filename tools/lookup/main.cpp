@@ -2,9 +2,9 @@
 // tests. For each WORD it prints the window's result lines, one per line, then an empty line.
 // Exit status as grep's: 0 when some word found a line, 1 when none did, 2 on an error.
 #include "Dictionary.h"
-#include "DirectLookUp.h"
 #include "ErrorBoxText.h"
 #include "IOErrorMessages.h"
+#include "IndexedLookUp.h"
 #include "LookUpCore.h"
 #include "Utf8.h"
 
@@ -44,10 +44,6 @@ constexpr const char* Usage =
     "Exit status: 0 when a word found a line, 1 when none did, 2 on an error.\n";
 
 constexpr const char* ProgramName = "lexorin-lookup";
-
-// Beyond this many words on the command line, one index of the file answers them faster than
-// a search of its bytes per word.
-constexpr std::size_t MostScannedWords = 8;
 
 struct Options {
     std::optional<std::filesystem::path> data;
@@ -256,37 +252,25 @@ int Run(const Options& options, const lexorin::WordClassList& classes, const std
                      lexorin::EncodeUtf8(lexorin::ErrorBoxText(std::make_exception_ptr(lexorin::ETooManyLines()))));
     };
 
-    std::vector<std::u16string> queries;
-    for (const std::string& word : options.words)
-        queries.push_back(lexorin::DecodeUtf8(word));
-    const bool scan = !queries.empty() && queries.size() <= MostScannedWords &&
-                      std::all_of(queries.begin(), queries.end(),
-                                  [](const std::u16string& query) { return lexorin::ScanCanAnswer(query); });
-    if (scan) {
-        std::vector<lexorin::ResultLines> answers;
-        warnIfTooLong(lexorin::ScanLookUp(file, queries, options.caseSensitive, classes, answers));
-        for (const lexorin::ResultLines& lines : answers)
-            output.Lines(lines);
-    } else {
-        const lexorin::HeadwordIndex index(file, options.caseSensitive);
-        warnIfTooLong(index.TooManyLines());
-        lexorin::ResultLines lines;
-        const auto answer = [&](std::u16string_view query) {
-            lines.clear();
-            index.LookUp(query, classes, lines);
-            output.Lines(lines);
-        };
-        if (queries.empty()) {
-            const int error = ForEachInputWord(output, [&](std::string_view word) { answer(lexorin::DecodeUtf8(word)); });
-            if (error != 0) {
-                output.Flush();
-                Complain("standard input: " + std::string(std::strerror(error)));
-                return 2;
-            }
+    lexorin::IndexedLookUp index(file, path, lexorin::DefaultCacheSettings());
+    warnIfTooLong(index.TooManyLines());
+    lexorin::ResultLines lines;
+    const auto answer = [&](std::u16string_view query) {
+        lines.clear();
+        index.LookUp(query, options.caseSensitive, classes, lines);
+        output.Lines(lines);
+    };
+    if (options.words.empty()) {
+        const int error = ForEachInputWord(output, [&](std::string_view word) { answer(lexorin::DecodeUtf8(word)); });
+        if (error != 0) {
+            output.Flush();
+            Complain("standard input: " + std::string(std::strerror(error)));
+            return 2;
         }
-        for (const std::u16string& query : queries)
-            answer(query);
     }
+    for (const std::string& word : options.words)
+        answer(lexorin::DecodeUtf8(word));
+    index.Close();
     output.Flush();
     if (const int error = output.Failed(); error != 0) {
         Complain("standard output: " + std::string(std::strerror(error)));

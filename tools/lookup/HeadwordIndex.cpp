@@ -1,0 +1,291 @@
+#include "HeadwordIndex.h"
+
+#include "DataFileReader.h"
+#include "Dictionary.h"
+#include "OccurrenceSearch.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lexorin {
+
+namespace {
+
+// The image, in 64-bit words of this machine's byte order:
+//   header    HeaderWords words (below), the last a hash of the others
+//   buckets   bucketCount + 1 32-bit starts into the entries, each stored XOR its bucket's
+//             scramble, padded to a whole word
+//   entries   16 bytes each, grouped by bucket, in file order within a bucket: the line's start
+//             (64 bits), its length and the upper half of its headword's hash, the tag (32 bits
+//             each)
+// A bucket's entries are [start[b], start[b + 1]); an entry's bucket is the low bits of its tag. The scramble makes a block of zero bytes,
+// what a crash can leave of a file whose data never reached the disk, read as starts that are
+// out of order or out of range rather than as empty buckets.
+constexpr std::uint64_t Magic = 0x50554B4F4F4C584CULL; // "LXLOOKUP" read little-endian
+// The format's version in the upper half, and a marker that reads differently in the other
+// byte order in the lower.
+constexpr std::uint64_t Format = (std::uint64_t(1) << 32) | 0x0A1B2C3DU;
+
+enum HeaderWord : std::size_t {
+    MagicWord,
+    FormatWord,
+    ImageBytes,
+    KeySize,
+    KeyDevice,
+    KeyIdHigh,
+    KeyIdLow,
+    KeyModified,
+    KeyChanged,
+    ContentBytes,
+    Counts, // entries (bits 0-31), log2 of the buckets (bits 32-39), too many lines (bit 63)
+    HeaderCheck,
+    HeaderWords
+};
+
+constexpr std::size_t EntryBytes = 16;
+constexpr std::uint64_t TooManyLinesBit = std::uint64_t(1) << 63;
+
+std::uint64_t Mix(std::uint64_t hash) noexcept
+{
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDULL;
+    return hash ^ (hash >> 33);
+}
+
+// FNV-1a over the units with a..z folded, then mixed so that both halves are of use.
+template <typename Unit>
+std::uint64_t FoldedHash(const Unit* units, std::size_t size) noexcept
+{
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= FoldAToZ(char16_t(units[i]));
+        hash *= 0x100000001B3ULL;
+    }
+    return Mix(hash);
+}
+
+std::uint32_t Scramble(std::uint64_t bucket) noexcept
+{
+    return std::uint32_t(((bucket + 1) * 0x9E3779B97F4A7C15ULL) >> 32);
+}
+
+std::uint64_t HeaderHash(const std::uint64_t* header) noexcept
+{
+    std::uint64_t hash = 0x243F6A8885A308D3ULL;
+    for (std::size_t i = 0; i < HeaderCheck; ++i)
+        hash = Mix(hash ^ header[i]) + i;
+    return hash;
+}
+
+std::size_t BucketWords(std::uint64_t buckets) noexcept { return std::size_t((buckets + 1 + 1) / 2); }
+
+std::uint64_t ImageSize(std::uint64_t buckets, std::uint64_t entries) noexcept
+{
+    return (HeaderWords + BucketWords(buckets)) * 8 + entries * EntryBytes;
+}
+
+} // namespace
+
+// The hash of a headword's text, from its bytes as they stand in a line: most headwords are
+// ASCII without CR, whose bytes are their units; any other is made text by the core's rules.
+class IndexBuilder::Hasher {
+public:
+    std::uint64_t operator()(std::string_view bytes)
+    {
+        const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80 && c != '\r';
+        });
+        if (plain)
+            return FoldedHash(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        const std::u16string_view text = DecodeRunLine(bytes, scratch_, units_);
+        return FoldedHash(text.data(), text.size());
+    }
+
+private:
+    std::string scratch_;
+    std::vector<char16_t> units_;
+};
+
+FileContent ReadContent(ByteSource& source)
+{
+    DataFileReader reader(source, DataFileReader::Runs::Kept);
+    while (!reader.NextRun().empty()) {
+    }
+    FileContent content;
+    content.tooManyLines = reader.TooManyLines();
+    content.bytes = reader.TakeContent(content.size);
+    return content;
+}
+
+IndexBuilder::IndexBuilder(std::uint64_t size) : hasher_(std::make_unique<Hasher>())
+{
+    // An entry takes at least three bytes, its two TABs and an LF. Pages reserved and not filled
+    // cost nothing.
+    entries_.reserve(std::size_t(std::min<std::uint64_t>(size / 3 + 1, std::uint64_t(DictionaryCapacity))));
+}
+
+IndexBuilder::~IndexBuilder() = default;
+
+void IndexBuilder::Add(std::string_view run, std::uint64_t at)
+{
+    const auto line = [&](std::size_t start, std::size_t end) {
+        TextView fields[3];
+        const auto* bytes = reinterpret_cast<const unsigned char*>(run.data() + start);
+        if (SplitEntry(TextView::OneByte(bytes, end - start), fields))
+            entries_.push_back({at + start, std::uint32_t(end - start),
+                                std::uint32_t((*hasher_)(run.substr(start, fields[0].size())) >> 32)});
+    };
+    std::size_t start = 0;
+    tolvexa::ForEachOccurrence(reinterpret_cast<const unsigned char*>(run.data()), run.size(),
+                               static_cast<unsigned char>('\n'), [&](std::size_t lf) {
+                                   line(start, lf);
+                                   start = lf + 1;
+                               });
+    if (start < run.size()) // the content's last line, without LF
+        line(start, run.size());
+}
+
+IndexImage BuildIndex(std::string_view content, bool tooManyLines, const FileKey& key)
+{
+    IndexBuilder builder(content.size());
+    builder.Add(content, 0);
+    return builder.Finish(content.size(), tooManyLines, key);
+}
+
+IndexImage BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& size, bool& tooManyLines)
+{
+    IndexBuilder builder(source.ExpectedSize().value_or(0));
+    DataFileReader reader(source);
+    size = 0;
+    for (std::string_view run = reader.NextRun(); !run.empty(); run = reader.NextRun()) {
+        builder.Add(run, size);
+        size += run.size();
+    }
+    tooManyLines = reader.TooManyLines();
+    return builder.Finish(size, tooManyLines, key);
+}
+
+IndexImage IndexBuilder::Finish(std::uint64_t size, bool tooManyLines, const FileKey& key)
+{
+    const auto& entries = entries_;
+    unsigned bucketBits = 4;
+    while ((std::size_t(1) << bucketBits) < entries.size())
+        ++bucketBits;
+    const std::size_t buckets = std::size_t(1) << bucketBits;
+    IndexImage image(std::size_t(ImageSize(buckets, entries.size()) / 8));
+    std::uint64_t* header = image.data();
+    header[MagicWord] = Magic;
+    header[FormatWord] = Format;
+    header[ImageBytes] = image.size() * 8;
+    header[KeySize] = key.size;
+    header[KeyDevice] = key.device;
+    header[KeyIdHigh] = key.idHigh;
+    header[KeyIdLow] = key.idLow;
+    header[KeyModified] = std::uint64_t(key.modified);
+    header[KeyChanged] = std::uint64_t(key.changed);
+    header[ContentBytes] = size;
+    header[Counts] = entries.size() | std::uint64_t(bucketBits) << 32 | (tooManyLines ? TooManyLinesBit : 0);
+    header[HeaderCheck] = HeaderHash(header);
+
+    // A counting sort by bucket keeps file order within each bucket.
+    std::vector<std::uint32_t> starts(buckets + 1, 0);
+    for (const Entry& entry : entries)
+        ++starts[(entry.tag & (buckets - 1)) + 1];
+    for (std::size_t b = 0; b < buckets; ++b)
+        starts[b + 1] += starts[b];
+    auto* bucketBytes = reinterpret_cast<unsigned char*>(image.data() + HeaderWords);
+    for (std::size_t b = 0; b <= buckets; ++b) {
+        const std::uint32_t stored = starts[b] ^ Scramble(b);
+        std::memcpy(bucketBytes + 4 * b, &stored, 4);
+    }
+    auto* entryBytes = reinterpret_cast<unsigned char*>(image.data() + HeaderWords + BucketWords(buckets));
+    for (const Entry& entry : entries) {
+        unsigned char* at = entryBytes + EntryBytes * starts[entry.tag & (buckets - 1)]++;
+        std::memcpy(at, &entry.start, 8);
+        std::memcpy(at + 8, &entry.length, 4);
+        std::memcpy(at + 12, &entry.tag, 4);
+    }
+    return image;
+}
+
+std::optional<IndexView> IndexView::Open(const void* bytes, std::size_t size, const FileKey& key)
+{
+    if (size < HeaderWords * 8 || reinterpret_cast<std::uintptr_t>(bytes) % 8 != 0)
+        return std::nullopt;
+    const auto* header = static_cast<const std::uint64_t*>(bytes);
+    if (header[MagicWord] != Magic || header[FormatWord] != Format || header[HeaderCheck] != HeaderHash(header) ||
+        header[ImageBytes] != size)
+        return std::nullopt;
+    const FileKey stored{header[KeySize],         header[KeyDevice],
+                         header[KeyIdHigh],       header[KeyIdLow],
+                         std::int64_t(header[KeyModified]), std::int64_t(header[KeyChanged])};
+    if (stored != key || header[ContentBytes] > key.size)
+        return std::nullopt;
+    const std::uint64_t entries = header[Counts] & 0xFFFFFFFFU;
+    const std::uint64_t bucketBits = (header[Counts] >> 32) & 0xFF;
+    if (bucketBits > 31 || entries > std::uint64_t(DictionaryCapacity) ||
+        ImageSize(std::uint64_t(1) << bucketBits, entries) != size)
+        return std::nullopt;
+    IndexView view;
+    view.bucketCount_ = std::uint32_t(1) << bucketBits;
+    view.entryCount_ = std::uint32_t(entries);
+    view.contentSize_ = header[ContentBytes];
+    view.tooManyLines_ = (header[Counts] & TooManyLinesBit) != 0;
+    view.buckets_ = reinterpret_cast<const unsigned char*>(header + HeaderWords);
+    view.entries_ = reinterpret_cast<const unsigned char*>(header + HeaderWords + BucketWords(view.bucketCount_));
+    return view;
+}
+
+bool IndexView::Candidates(std::u16string_view query, std::vector<LineSpan>& out) const
+{
+    const std::uint64_t hash = FoldedHash(query.data(), query.size());
+    const auto tag = std::uint32_t(hash >> 32);
+    const std::uint64_t bucket = tag & (bucketCount_ - 1);
+    const auto startOf = [&](std::uint64_t b) {
+        std::uint32_t stored;
+        std::memcpy(&stored, buckets_ + 4 * b, 4);
+        return stored ^ Scramble(b);
+    };
+    const std::uint32_t first = startOf(bucket);
+    const std::uint32_t last = startOf(bucket + 1);
+    if (first > last || last > entryCount_)
+        return false;
+    std::uint64_t next = 0; // where the next line may begin at the earliest
+    for (std::uint32_t i = first; i < last; ++i) {
+        const unsigned char* at = entries_ + EntryBytes * i;
+        std::uint64_t start;
+        std::uint32_t length;
+        std::uint32_t entryTag;
+        std::memcpy(&start, at, 8);
+        std::memcpy(&length, at + 8, 4);
+        std::memcpy(&entryTag, at + 12, 4);
+        if (start < next || start > contentSize_ || length > contentSize_ - start)
+            return false;
+        next = start + length + 1;
+        if (entryTag == tag)
+            out.push_back({start, length});
+    }
+    return true;
+}
+
+bool IsWholeLine(std::string_view bytes, std::uint64_t from, const LineSpan& span, std::uint64_t contentSize) noexcept
+{
+    const std::uint64_t end = span.start + span.length;
+    const std::uint64_t before = span.start == 0 ? 0 : 1; // the LF before the line
+    if (span.start < from + before || end > contentSize || from + bytes.size() < end + (end < contentSize ? 1 : 0))
+        return false;
+    const char* line = bytes.data() + (span.start - from);
+    return (span.start == 0 || line[-1] == '\n') && (end == contentSize || line[span.length] == '\n') &&
+           std::memchr(line, '\n', span.length) == nullptr;
+}
+
+void LineJudge::Judge(std::string_view line, std::u16string_view query, bool caseSensitive,
+                      const WordClassList& classes, ResultLines& out)
+{
+    TextView fields[3];
+    if (SplitEntry(DecodeRunLine(line, bytes_, units_), fields) && MatchesQuery(query, fields[0], caseSensitive) &&
+        ClassIsChecked(fields[1], classes))
+        out.push_back(ResultLine(fields[1], fields[2]));
+}
+
+} // namespace lexorin
