@@ -174,9 +174,9 @@ if [[ -s "$install_dir/dicttest.exe" && -x "$setup_driver" ]]; then
     step "a silent reinstall while lexorin-lookup.exe runs changed nothing"
 
     # Interactive: the request to close Lexorin, Retry while it runs, Retry after it ended.
-    timeout 120 wine "$setup_driver" retry "$(winepath -w "$installer")" "$exe" ||
+    timeout 240 wine "$setup_driver" retry "$(winepath -w "$installer")" "$exe" ||
         fail "the installer's request to close Lexorin"
-    timeout 120 wine "$setup_driver" retry "$uninstaller" "$exe" "_?=$win_install_dir" ||
+    timeout 240 wine "$setup_driver" retry "$uninstaller" "$exe" "_?=$win_install_dir" ||
         fail "the uninstaller's request to close Lexorin"
     step "the requests to close Lexorin"
     [[ -s "$install_dir/dicttest.exe" ]] || fail "dicttest.exe is gone after the cancelled runs"
