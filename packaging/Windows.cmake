@@ -47,4 +47,26 @@ set(CPACK_PACKAGE_FILE_NAME "Lexorin-${PROJECT_VERSION}-win64")
 list(APPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/lexorin.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/lexorin.ico)
+# The installer's own papers, made at build time from the source tree and never kept in it: the
+# licence page from the copyright file and every licence text beside it, the pictures of its pages
+# from the icon's drawing.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(installer_papers ${CMAKE_CURRENT_BINARY_DIR}/installer)
+file(GLOB licence_texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/licenses/*)
+add_custom_command(OUTPUT ${installer_papers}/licence.txt
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/packaging/windows/make_licence_page.py
+    ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION} ${installer_papers}/licence.txt
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/make_licence_page.py ${PROJECT_SOURCE_DIR}/resources/copyright
+    ${licence_texts}
+  COMMENT "The installer's licence page")
+add_custom_command(OUTPUT ${installer_papers}/welcome.bmp ${installer_papers}/header.bmp
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/packaging/windows/make_installer_pictures.py ${installer_papers}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/make_installer_pictures.py ${PROJECT_SOURCE_DIR}/resources/make_icon.py
+  COMMENT "The installer's pictures, from the icon")
+add_custom_target(installer_papers ALL
+  DEPENDS ${installer_papers}/licence.txt ${installer_papers}/welcome.bmp ${installer_papers}/header.bmp)
+# (Not CPACK_RESOURCE_FILE_LICENSE: CPack wants that file to exist when CMake runs.)
+set(CPACK_LEXORIN_LICENCE_PAGE ${installer_papers}/licence.txt)
+set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${installer_papers}/welcome.bmp)
+set(CPACK_NSIS_MUI_HEADERIMAGE ${installer_papers}/header.bmp)
 include(CPack)

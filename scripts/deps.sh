@@ -8,7 +8,7 @@
 #         dict (WordNet, GCIDE and a word list, zlib), e2e (Xvfb, xdotool, xclip, a window manager,
 #         a session bus),
 #         robust (Clang sanitizer and fuzzer runtime of the default Clang), windows (mingw-w64, wine, GoogleTest sources,
-#         NSIS for the installer)
+#         NSIS and Python for the installer and its pictures)
 #         bench (Google Benchmark, valgrind for callgrind, GNU time),
 #         package (cpack's Debian package, lintian, the desktop file and AppStream validators)
 set -euo pipefail
@@ -20,7 +20,7 @@ declare -A group=(
   [dict]="wordnet-base dict-gcide wamerican zlib1g-dev"
   [e2e]="xvfb xauth xdotool xclip x11-utils libx11-dev openbox dbus-daemon"
   [robust]="clang libclang-rt-dev"
-  [windows]="mingw-w64 wine wine64 googletest nsis binutils"
+  [windows]="mingw-w64 wine wine64 googletest nsis binutils python3"
   [bench]="libbenchmark-dev valgrind time"
   [package]="dpkg-dev file lintian appstream desktop-file-utils"
 )

@@ -1,6 +1,7 @@
 // lexorin-lookup: answers queries from a data file the way the window does, for scripts and
 // tests. For each WORD it prints the window's result lines, one per line, then an empty line.
 // Exit status as grep's: 0 when some word found a line, 1 when none did, 2 on an error.
+#include "ConsoleText.h"
 #include "Dictionary.h"
 #include "ErrorBoxText.h"
 #include "IOErrorMessages.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -18,12 +18,8 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 #include <shellapi.h>
-#else
-#include <unistd.h>
 #endif
 
 #ifndef LEXORIN_VERSION
@@ -93,7 +89,10 @@ std::string NameOf(const std::filesystem::path& path)
 #endif
 }
 
-void Complain(const std::string& message) { std::fprintf(stderr, "%s: %s\n", ProgramName, message.c_str()); }
+void Complain(const std::string& message)
+{
+    lexorin::console::Write(lexorin::console::Stream::Error, std::string(ProgramName) + ": " + message + "\n");
+}
 
 // Returns nullopt after printing the usage when the arguments are off.
 std::optional<Options> ParseArguments(const std::vector<std::string>& arguments)
@@ -124,7 +123,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& arguments)
             Complain(i + 1 == argc && (argument == "--data" || argument == "--class")
                          ? "option " + argument + " needs a value"
                          : "unknown option " + argument);
-            std::fputs(Usage, stderr);
+            lexorin::console::Write(lexorin::console::Stream::Error, Usage);
             return std::nullopt;
         }
     }
@@ -182,12 +181,9 @@ public:
 
     void Flush()
     {
-        errno = 0;
-        if (!buffer_.empty() && failed_ == 0 && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size())
-            failed_ = errno != 0 ? errno : EIO;
+        if (failed_ == 0)
+            failed_ = lexorin::console::Write(lexorin::console::Stream::Output, buffer_);
         buffer_.clear();
-        if (failed_ == 0 && std::fflush(stdout) != 0)
-            failed_ = errno != 0 ? errno : EIO;
     }
 
     bool Found() const noexcept { return found_; }
@@ -209,14 +205,7 @@ int ForEachInputWord(Output& output, Answer&& answer)
     std::vector<char> chunk(1 << 16);
     for (;;) {
         output.Flush();
-#ifdef _WIN32
-        const int got = ::_read(0, chunk.data(), unsigned(chunk.size()));
-#else
-        ssize_t got;
-        do
-            got = ::read(0, chunk.data(), chunk.size());
-        while (got < 0 && errno == EINTR);
-#endif
+        const std::ptrdiff_t got = lexorin::console::ReadInput(chunk.data(), chunk.size());
         if (got < 0)
             return errno;
         if (got == 0)
@@ -283,20 +272,14 @@ int Run(const Options& options, const lexorin::WordClassList& classes, const std
 
 int main(int argc, char** argv)
 {
-#ifdef _WIN32
-    // The lines are UTF-8 with LF ends on every system; words come in as bytes.
-    ::_setmode(::_fileno(stdout), _O_BINARY);
-    ::_setmode(::_fileno(stdin), _O_BINARY);
-#endif
+    lexorin::console::Prepare();
     const std::optional<Options> parsed = ParseArguments(Arguments(argc, argv));
     if (!parsed)
         return 2;
     Options options = *parsed;
     if (options.help || options.version) {
-        std::fputs(options.help ? Usage : ProgramName, stdout);
-        if (!options.help)
-            std::printf(" %s\n", LEXORIN_VERSION);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+        const std::string text = options.help ? Usage : std::string(ProgramName) + " " + LEXORIN_VERSION + "\n";
+        return lexorin::console::Write(lexorin::console::Stream::Output, text) == 0 ? 0 : 2;
     }
     const std::optional<lexorin::WordClassList> classes = ClassList(options.classes);
     if (!classes)
