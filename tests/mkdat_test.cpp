@@ -10,6 +10,7 @@
 #include "Inflections.h"
 #include "LookUpCore.h"
 #include "MkdatCommand.h"
+#include "Numerals.h"
 #include "ShortForms.h"
 #include "Utf8.h"
 #include "WordList.h"
@@ -459,21 +460,30 @@ TEST_F(MkdatTest, WordNetExceptionLists)
                                               "remoter|remote|Adjective"}));
 }
 
-TEST_F(MkdatTest, WordNetClassRankFollowsTagCounts)
+TEST_F(MkdatTest, WordNetSenseUseFollowsTagCounts)
 {
-    const auto runRanks = [&] {
-        std::vector<std::pair<std::string, int>> ranks;
+    const auto runUses = [&] {
+        std::vector<std::string> uses;
         for (const DictLine& line : ReadWordNet(WordNetDir())) {
             if (line.Headword == "run")
-                ranks.emplace_back(line.WordClass, line.ClassRank);
+                uses.push_back(line.WordClass + " " + std::to_string(line.Use));
         }
-        return ranks;
+        return uses;
     };
-    // Without cntlist.rev, and on a tie, nouns come first.
-    EXPECT_EQ(runRanks(), (std::vector<std::pair<std::string, int>>{{"Noun", 0}, {"Verb", 1}, {"Verb", 1}}));
-    wordNet_.CountList = "run%1:04:00:: 1 3\nrun%2:38:00:: 1 40\nrun%2:38:01:: 2 2\nremote%3:00:00:: 1 5\n";
+    // Without cntlist.rev no sense has a count.
+    EXPECT_EQ(runUses(), (std::vector<std::string>{"Noun 0", "Verb 0", "Verb 0"}));
+    // Each sense by its own number: the verb's second sense ("flee") is counted apart from the
+    // first, and an adjective satellite (type 5) counts as an adjective.
+    wordNet_.CountList = "run%1:04:00:: 1 3\nrun%2:38:00:: 1 40\nrun%2:38:01:: 2 2\nrun%2:38:02:: 2 1\n"
+                         "remote%5:00:00:far:00 2 5\n";
     wordNet_.Write(WordNetDir());
-    EXPECT_EQ(runRanks(), (std::vector<std::pair<std::string, int>>{{"Noun", 1}, {"Verb", 0}, {"Verb", 0}}));
+    EXPECT_EQ(runUses(), (std::vector<std::string>{"Noun 3", "Verb 40", "Verb 3"}));
+    const std::vector<DictLine> lines = ReadWordNet(WordNetDir());
+    const auto outback = std::find_if(lines.begin(), lines.end(), [](const DictLine& line) {
+        return line.Headword == "remote" && line.Definition == "inaccessible and sparsely populated";
+    });
+    ASSERT_NE(outback, lines.end());
+    EXPECT_EQ(outback->Use, 5u);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -753,11 +763,9 @@ TEST_F(MkdatTest, GcideClosedClassesInDictionaryOrder)
 // ---------------------------------------------------------------------------------------
 
 DictLine Line(Source from, std::string headword, std::string wordClass, std::string definition,
-              std::uint8_t rank = 0, bool dated = false)
+              std::uint32_t use = 0, bool dated = false)
 {
-    DictLine line{std::move(headword), std::move(wordClass), std::move(definition), from, rank};
-    line.Dated = dated;
-    return line;
+    return {std::move(headword), std::move(wordClass), std::move(definition), from, use, dated};
 }
 
 std::vector<std::string> HeadwordsAndTexts(const std::vector<DictLine>& lines)
@@ -768,24 +776,33 @@ std::vector<std::string> HeadwordsAndTexts(const std::vector<DictLine>& lines)
     return texts;
 }
 
-TEST(MkdatWriter, ArrangeGroupsHeadwordsBySourceClassRankAndDate)
+// One rule for every headword: the hand-written lines, then the senses in use by their
+// count (a tie by source, then the source's order), then the dated senses.
+TEST(MkdatWriter, ArrangeOrdersByUse)
 {
     using enum Source;
     const std::vector<DictLine> lines{
-        Line(WordNet, "run", "Noun", "n1", 1),      Line(WordNet, "run", "Noun", "n2", 1),
-        Line(WordNet, "OH", "Noun", "Ohio", 0),     Line(WordNet, "run", "Verb", "v1", 0),
-        Line(WordNet, "run", "Verb", "v2", 0),      Line(WordNet, "apple", "Noun", "a1", 0),
+        Line(WordNet, "run", "Noun", "n1", 3),      Line(WordNet, "run", "Noun", "n2", 0),
+        Line(WordNet, "OH", "Noun", "Ohio", 0),     Line(WordNet, "run", "Verb", "v1", 40),
+        Line(WordNet, "run", "Verb", "v2", 3),      Line(WordNet, "apple", "Noun", "a1", 0),
         Line(Gcide, "oh", "Interjection", "i1"),    Line(Gcide, "of", "Preposition", "p1 [Obs.]", 0, true),
-        Line(Gcide, "of", "Preposition", "p2"),     Line(Inflection, "runs", "Verb", "r1"),
-        Line(Inflection, "apples", "Noun", "a2"),   Line(FunctionWords, "of", "Preposition", "f1"),
-        Line(Inflection, "runs", "Noun", "r2"),     Line(WordNet, "runs", "Noun", "r0", 0),
+        Line(Gcide, "of", "Preposition", "p2"),     Line(Inflection, "runs", "Verb", "r1", 40),
+        Line(Inflection, "apples", "Noun", "a2"),   Line(HandWritten, "of", "Preposition", "f1"),
+        Line(Inflection, "runs", "Noun", "r2", 3),  Line(WordNet, "runs", "Noun", "r0", 0),
+        // "saw": the past of "see" carries the count of "see"'s sense, above the tool's
+        Line(WordNet, "saw", "Noun", "a hand tool", 4), Line(WordNet, "saw", "Verb", "cut with a saw", 2),
+        Line(Inflection, "saw", "Verb", "past tense of \"see\"", 500),
+        // a sense dated by its source goes last, however much it is used
+        Line(WordNet, "soft", "Adjective", "yielding", 50, true), Line(Gcide, "soft", "Interjection", "be quiet"),
+        Line(Foldoc, "soft", "Noun", "software", 0),
     };
     const Arranged arranged = ArrangeLines(lines, 100);
     EXPECT_EQ(HeadwordsAndTexts(arranged.Lines),
               (std::vector<std::string>{"apple:a1", "apples:a2", "of:f1", "of:p2", "of:p1 [Obs.]", "oh:i1",
-                                        "OH:Ohio", "run:v1", "run:v2", "run:n1", "run:n2", "runs:r0", "runs:r1",
-                                        "runs:r2"}));
-    EXPECT_EQ(arranged.Dropped, (std::array<std::size_t, 4>{}));
+                                        "OH:Ohio", "run:v1", "run:n1", "run:v2", "run:n2", "runs:r1", "runs:r2",
+                                        "runs:r0", "saw:past tense of \"see\"", "saw:a hand tool",
+                                        "saw:cut with a saw", "soft:be quiet", "soft:software", "soft:yielding"}));
+    EXPECT_EQ(arranged.Dropped, (std::array<std::size_t, SourceCount>{}));
 }
 
 TEST(MkdatWriter, ArrangeResolvesSeeReferences)
@@ -835,15 +852,15 @@ TEST(MkdatWriter, ArrangeKeepsSourcesByPriorityWhenOverCapacity)
     const std::vector<DictLine> lines{
         Line(Inflection, "runs", "Verb", "i1"), Line(Gcide, "of", "Preposition", "g1"),
         Line(WordNet, "run", "Verb", "w1"),     Line(Gcide, "oh", "Interjection", "g2"),
-        Line(WordNet, "apple", "Noun", "w2"),   Line(FunctionWords, "the", "Adjective", "f1"),
+        Line(WordNet, "apple", "Noun", "w2"),   Line(HandWritten, "the", "Adjective", "f1"),
     };
     const auto keeps = [&](std::size_t maxLines) { return HeadwordsAndTexts(ArrangeLines(lines, maxLines).Lines); };
     EXPECT_EQ(keeps(6).size(), 6u);
-    // Function words, WordNet, GCIDE, inflected forms; each source from its own front.
+    // Hand-written lines, WordNet, GCIDE, inflected forms; each source from its own front.
     EXPECT_EQ(keeps(4), (std::vector<std::string>{"apple:w2", "of:g1", "run:w1", "the:f1"}));
     EXPECT_EQ(keeps(2), (std::vector<std::string>{"run:w1", "the:f1"}));
     const Arranged tight = ArrangeLines(lines, 4);
-    EXPECT_EQ(tight.Dropped, (std::array<std::size_t, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(tight.Dropped, (std::array<std::size_t, SourceCount>{0, 1, 0, 1, 0, 0}));
 }
 
 TEST(MkdatWriter, LoaderField)
@@ -894,6 +911,8 @@ TEST(MkdatInflections, RegularForms)
         {"big", Comparative, {"bigger"}},
         {"late", Superlative, {"latest"}},
         {"happy", Comparative, {"happier"}},
+        {"chairman", Plural, {"chairmen", "chairmans"}}, // the word list tells which
+        {"human", Plural, {"humen", "humans"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> forms = RegularForms(c.Base, c.Kind);
@@ -903,13 +922,37 @@ TEST(MkdatInflections, RegularForms)
     }
 }
 
-TEST(MkdatInflections, ConfirmedFormsWithTheirBasesFirstSense)
+// The forms as text; what the word list holds and GCIDE's index holds confirm a form alike,
+// but only the word list confirms a regular form beside an irregular one.
+std::vector<std::string> FormLinesOf(const std::vector<DictLine>& wordNet,
+                                     const std::vector<InflectionException>& exceptions,
+                                     const std::vector<std::string>& wordList, const GcideForms& gcide,
+                                     const std::vector<DictLine>& handWritten = {},
+                                     const std::vector<std::string>& gcideHeadwords = {})
+{
+    std::vector<std::string> lines;
+    std::vector<std::string> confirming = wordList;
+    confirming.insert(confirming.end(), gcideHeadwords.begin(), gcideHeadwords.end());
+    const WordSet confirmed(confirming);
+    const WordSet words(wordList);
+    const FormEvidence evidence{&confirmed, &words, &gcide};
+    for (const DictLine& line : InflectedFormLines(wordNet, exceptions, evidence, handWritten)) {
+        EXPECT_EQ(line.From, Source::Inflection);
+        lines.push_back(line.Headword + "|" + line.WordClass + "|" + std::to_string(line.Use) + "|" + line.Definition);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+TEST(MkdatInflections, ConfirmedFormsWithTheirBasesMostUsedSense)
 {
     using enum Source;
     const std::vector<DictLine> wordNet{
-        Line(WordNet, "file", "Noun", "a set of related records; \"the files were lost\"", 1),
-        Line(WordNet, "file", "Verb", "record in a public office", 0),
-        Line(WordNet, "file", "Verb", "smooth with a file", 0),
+        Line(WordNet, "file", "Noun", "a set of related records; \"the files were lost\"", 4),
+        Line(WordNet, "file", "Verb", "record in a public office", 9),
+        Line(WordNet, "file", "Verb", "smooth with a file", 2),
+        Line(WordNet, "voucher", "Noun", "someone who vouches", 0),
+        Line(WordNet, "voucher", "Noun", "a document that serves as evidence", 1), // more used than the first
         Line(WordNet, "mouse", "Noun", "a small rodent"),
         Line(WordNet, "good", "Adjective", "having desirable qualities"),
         Line(WordNet, "well", "Adjective", "in good health"),
@@ -925,31 +968,87 @@ TEST(MkdatInflections, ConfirmedFormsWithTheirBasesFirstSense)
         {"mice", "mouse", "Noun"}, {"ran", "run", "Verb"},         {"better", "good", "Adjective"},
         {"better", "well", "Adjective"}, {"is", "be", "Verb"},     {"geese", "goose", "Noun"}, // no "goose" here
     };
-    const WordSet confirmed({"files", "filed", "filing", "runned", "Earths", "earth's", "redder", "reddest",
-                             "FBIs", "good", "well", "runs"});
-    const std::vector<DictLine> functionWords{Line(FunctionWords, "is", "Verb", "third person of \"be\"")};
-    std::vector<std::string> lines;
-    for (const DictLine& line : InflectedFormLines(wordNet, exceptions, confirmed, functionWords)) {
-        EXPECT_EQ(line.From, Inflection);
-        lines.push_back(line.Headword + "|" + line.WordClass + "|" + std::to_string(line.ClassRank) + "|" +
-                        line.Definition);
-    }
-    std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         // Two bases that the word list both knows: the one of more senses describes it.
-                         "better|Adjective|0|comparative of \"well\": in good health",
-                         "filed|Verb|0|past tense and past participle of \"file\": record in a public office",
-                         "files|Noun|1|plural of \"file\": a set of related records", // examples left out
-                         "files|Verb|0|third person singular present of \"file\": record in a public office",
-                         "filing|Verb|0|present participle of \"file\": record in a public office",
-                         "mice|Noun|0|plural of \"mouse\": a small rodent",
-                         "ran|Verb|0|past tense or past participle of \"run\": move fast",
-                         "redder|Adjective|0|comparative of \"red\": of the color of blood",
-                         "reddest|Adjective|0|superlative of \"red\": of the color of blood",
-                         "runs|Verb|0|third person singular present of \"run\": move fast",
-                     }));
-    // Not written: "runned" (the exception list gives "run" its past), "earths" (no source
-    // confirms it), "is" (the function words describe it), "geese" (WordNet has no "goose").
+    const std::vector<std::string> words{"files", "filed", "filing", "Earths", "earth's", "redder", "reddest",
+                                         "FBIs", "good", "well", "runs", "vouchers"};
+    const std::vector<DictLine> handWritten{Line(HandWritten, "is", "Verb", "third person of \"be\"")};
+    EXPECT_EQ(FormLinesOf(wordNet, exceptions, words, {}, handWritten, {"runned"}),
+              (std::vector<std::string>{
+                  // A form of two bases: a line for each.
+                  "better|Adjective|0|comparative of \"good\": having desirable qualities",
+                  "better|Adjective|0|comparative of \"well\": in good health",
+                  "filed|Verb|9|past tense and past participle of \"file\": record in a public office",
+                  "files|Noun|4|plural of \"file\": a set of related records", // examples left out
+                  "files|Verb|9|third person singular present of \"file\": record in a public office",
+                  "filing|Verb|9|present participle of \"file\": record in a public office",
+                  "mice|Noun|0|plural of \"mouse\": a small rodent",
+                  // No header of "run" here to tell tense from participle.
+                  "ran|Verb|0|past tense or past participle of \"run\": move fast",
+                  "redder|Adjective|0|comparative of \"red\": of the color of blood",
+                  "reddest|Adjective|0|superlative of \"red\": of the color of blood",
+                  "runs|Verb|0|third person singular present of \"run\": move fast",
+                  "vouchers|Noun|1|plural of \"voucher\": a document that serves as evidence",
+              }));
+    // Not written: "runned" (the exception list gives "run" its past; GCIDE's index is no
+    // word list and no header names "runned"), "earths" (no source confirms it), "is" (the hand-written line describes it),
+    // "geese" (WordNet has no "goose").
+}
+
+// Forms next to irregular ones, as WordNet's exception lists, GCIDE's headers and the word
+// list give them.
+TEST(MkdatInflections, EveryFormAndWhichFormItIs)
+{
+    using enum Source;
+    const std::vector<DictLine> wordNet{
+        Line(WordNet, "go", "Verb", "change location", 300),  Line(WordNet, "see", "Verb", "perceive by sight", 500),
+        Line(WordNet, "seed", "Noun", "a small grain", 3),    Line(WordNet, "learn", "Verb", "gain knowledge", 80),
+        Line(WordNet, "work", "Verb", "exert oneself", 90),   Line(WordNet, "put", "Verb", "put into a place", 200),
+        Line(WordNet, "man", "Noun", "an adult male", 100),   Line(WordNet, "man", "Verb", "take charge of", 1),
+        Line(WordNet, "chairman", "Noun", "the officer who presides", 5),
+        Line(WordNet, "human", "Noun", "any living person", 10),
+        Line(WordNet, "leaf", "Noun", "the main organ of photosynthesis", 20),
+        Line(WordNet, "leave", "Verb", "go away from a place", 60),
+        Line(WordNet, "leave", "Noun", "the period of absence", 8),
+        Line(WordNet, "brother", "Noun", "a male sibling", 40),
+        Line(WordNet, "coordinate", "Verb", "bring into order", 7),
+    };
+    const std::vector<InflectionException> exceptions{
+        {"went", "go", "Verb"},        {"gone", "go", "Verb"},          {"saw", "see", "Verb"},
+        {"seen", "see", "Verb"},       {"learnt", "learn", "Verb"},     {"wrought", "work", "Verb"},
+        {"men", "man", "Noun"},        {"leaves", "leaf", "Noun"},      {"leaves", "leave", "Noun"},
+        {"brethren", "brother", "Noun"}, {"co-ordinate", "coordinate", "Verb"},
+    };
+    const std::vector<std::string> words{"seed", "learned", "worked", "chairmen", "humans", "mans", "brothers",
+                                         "leaves", "gone", "man's"};
+    GcideForms gcide;
+    // Go \Go\, v. i. [imp. {Went}; p. p. {Gone}; ...]  See \See\, v. t. [imp. {Saw}; p. p. {Seen}; ...]
+    gcide.Verbs["go"] = {{"went"}, {"gone"}};
+    gcide.Verbs["see"] = {{"saw"}, {"seen"}};
+    gcide.Verbs["learn"] = {{"learned", "learnt"}, {"learned", "learnt"}};
+    gcide.Verbs["put"] = {{"put"}, {"put"}};
+    EXPECT_EQ(FormLinesOf(wordNet, exceptions, words, gcide),
+              (std::vector<std::string>{
+                  "brethren|Noun|40|plural of \"brother\": a male sibling",
+                  "brothers|Noun|40|plural of \"brother\": a male sibling", // the word list's, beside "brethren"
+                  "chairmen|Noun|5|plural of \"chairman\": the officer who presides",
+                  "co-ordinate|Verb|7|another spelling of \"coordinate\": bring into order",
+                  "gone|Verb|300|past participle of \"go\": change location",
+                  "humans|Noun|10|plural of \"human\": any living person",
+                  "learned|Verb|80|past tense and past participle of \"learn\": gain knowledge",
+                  "learnt|Verb|80|past tense and past participle of \"learn\": gain knowledge",
+                  "leaves|Noun|20|plural of \"leaf\": the main organ of photosynthesis",
+                  "leaves|Noun|8|plural of \"leave\": the period of absence",
+                  "leaves|Verb|60|third person singular present of \"leave\": go away from a place",
+                  "mans|Verb|1|third person singular present of \"man\": take charge of", // the verb's
+                  "men|Noun|100|plural of \"man\": an adult male",
+                  "put|Verb|200|past tense and past participle of \"put\": put into a place",
+                  "saw|Verb|500|past tense of \"see\": perceive by sight",
+                  "seen|Verb|500|past participle of \"see\": perceive by sight",
+                  "went|Verb|300|past tense of \"go\": change location",
+                  "worked|Verb|90|past tense and past participle of \"work\": exert oneself",
+                  "wrought|Verb|90|past tense or past participle of \"work\": exert oneself",
+              }));
+    // Not written: "seed" (a word of its own that no header names as "see"'s past), "mans"
+    // as the noun's plural beside "men" (it is the verb's -s), "humen" (not in the word list).
 }
 
 TEST(MkdatShortForms, ClassAndExpansion)
@@ -992,7 +1091,7 @@ TEST(MkdatDefinitionText, QuotesBlanksAndReferences)
     const std::pair<std::string_view, std::string_view> tidy[] = {
         {" having an open chain structure", "having an open chain structure"}, // WordNet's leading blank
         {"express admiration by uttering `ooh' or `aah'", "express admiration by uttering \"ooh\" or \"aah\""},
-        {"\"`ane' is Scottish\"", "\"\"ane\" is Scottish\""},
+        {"\"`ane' is Scottish\"", "\"'ane' is Scottish\""}, // a quote inside a quote takes single marks
         {"mark with a dot; \"dot your `i's\"", "mark with a dot; \"dot your `i's\""}, // never closed
         {"one's own; the users' files", "one's own; the users' files"},
         {"a mark (`) over a vowel", "a mark (`) over a vowel"}, // a lone backtick is a character
@@ -1024,7 +1123,7 @@ TEST(MkdatFunctionWords, EveryLineFitsTheWindow)
 {
     std::set<std::string> seen;
     for (const DictLine& line : FunctionWordLines()) {
-        EXPECT_EQ(line.From, Source::FunctionWords);
+        EXPECT_EQ(line.From, Source::HandWritten);
         const std::u16string wordClass = DecodeUtf8(line.WordClass);
         EXPECT_NE(std::find(WordClassNames.begin(), WordClassNames.end(), wordClass), WordClassNames.end())
             << line.Headword << ": " << line.WordClass;
@@ -1074,10 +1173,10 @@ TEST_F(MkdatTest, OutputLoadsAndAnswersTheUsualLookUps)
     using Lines = std::vector<std::string>;
     EXPECT_EQ(LookUp(table, u"apple"), (Lines{"Noun: fruit with red or yellow or green skin",
                                               "Noun: native Eurasian tree widely cultivated"}));
+    // By the counts of cntlist.rev: verb sense 1 (40), the noun (3), the verb's second (none).
     EXPECT_EQ(LookUp(table, u"run"),
               (Lines{"Verb: move fast by using one's feet; \"Don't run--you'll be out of breath\"",
-                     "Verb: flee; take to one's heels",
-                     "Noun: a score in baseball made by a runner"}));
+                     "Noun: a score in baseball made by a runner", "Verb: flee; take to one's heels"}));
     EXPECT_EQ(LookUp(table, u"he").front(), "Pronoun: the man, boy or male animal already mentioned");
     EXPECT_EQ(LookUp(table, u"he").back(), "Noun: the 5th letter of the Hebrew alphabet");
     EXPECT_EQ(LookUp(table, u"of").at(1),
@@ -1124,11 +1223,12 @@ TEST_F(MkdatTest, CapacityKeepsFunctionWordsAndWordNetFirst)
     options.GcideDir = GcideDir();
     options.WordList = WordList();
     options.Output = dir_ / "small.dat";
-    options.MaxLines = FunctionWordLines().size() + 1;
+    options.MaxLines = FunctionWordLines().size() + NumeralLines().size() + 1;
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(BuildDataFile(options, out, err), 0) << err.str();
-    EXPECT_NE(err.str().find("dropped 0 function-word, 26 WordNet, 11 GCIDE and 11 inflected-form lines"),
+    EXPECT_NE(err.str().find("dropped 0 hand-written, 26 WordNet, 11 GCIDE, 11 inflected-form, 0 FOLDOC and 0 "
+                             "VERA lines"),
               std::string::npos)
         << err.str();
     const std::vector<std::string> lines = FileLines(ReadFile(options.Output));
@@ -1415,7 +1515,8 @@ TEST_F(MkdatInstalledSources, LookUpsAReaderTries)
         {u"children", "Noun", {"plural of \"child\"", "young person"}},
         {u"FBI", "Initialism", {"Federal Bureau of Investigation"}},
         {u"U.S.", "Abbreviation", {"United States"}},
-        {u"running", "Adjective", {"moving"}}, // a word of its own: its own senses come first
+        // The participle carries the use of "run", far above the adjective's own.
+        {u"running", "Verb", {"present participle of \"run\""}},
         // WordNet's sense counts use "file" more as a verb; its forms follow that order.
         {u"files", "Verb", {"third person singular present of \"file\""}},
         {u"was", "Verb", {"past of \"be\""}},
@@ -1427,7 +1528,7 @@ TEST_F(MkdatInstalledSources, LookUpsAReaderTries)
         {u"called", "Verb", {"past tense and past participle of \"call\""}},
         {u"including", "Verb", {"present participle of \"include\""}},
         {u"DNA", "Initialism", {"deoxyribonucleic acid"}},
-        {u"10", "Numeral", {"ten"}},
+        {u"10", "Numeral", {"one more than nine"}},
     };
     for (const auto& c : cases) {
         const std::string word = Utf8(std::u16string(c.Word));

@@ -29,21 +29,51 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
+bool IsUpper(char c) noexcept { return c >= 'A' && c <= 'Z'; }
+
 // WordNet names the author of a quoted example after it: "...eat him last"--Winston
-// Churchill. The name runs to the next example or the end.
+// Churchill, "Poor Tom's acold"- Shakespeare, "We are not amused" -Queen Victoria. The name
+// runs to the next example or the end.
 std::string WithoutQuotedAuthors(std::string_view text)
 {
     std::string out;
+    std::size_t quotes = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i).starts_with("\"--") && i + 3 < text.size() && text[i + 3] >= 'A' && text[i + 3] <= 'Z') {
-            out.push_back('"');
-            i = std::min(text.find(';', i), text.size());
-            if (i == text.size())
-                break;
-        }
         out.push_back(text[i]);
+        if (text[i] != '"' || ++quotes % 2 != 0)
+            continue;
+        std::size_t k = i + 1;
+        if (k < text.size() && text[k] == ' ')
+            ++k;
+        const std::size_t dashes = k;
+        while (k < text.size() && text[k] == '-')
+            ++k;
+        if (k == dashes || k - dashes > 2)
+            continue;
+        if (k < text.size() && text[k] == ' ')
+            ++k;
+        if (k < text.size() && IsUpper(text[k])) {
+            i = std::min(text.find(';', k), text.size()) - 1;
+        }
     }
     return out;
+}
+
+// A definition that ends in the middle of a list (";", ",", ":") or opens with a piece of
+// punctuation left from a header (", but properly a participle. With rejection of").
+std::string_view WithoutLooseEnds(std::string_view text)
+{
+    text = Trimmed(text);
+    if (text.starts_with(',')) {
+        const std::size_t sentence = text.find(". ");
+        text = sentence == std::string_view::npos ? std::string_view() : text.substr(sentence + 2);
+    }
+    while (!text.empty() && (text.front() == '.' || text.front() == ',' || text.front() == ';' ||
+                             text.front() == ':' || text.front() == ' '))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ';' || text.back() == ',' || text.back() == ':' || text.back() == ' '))
+        text.remove_suffix(1);
+    return text;
 }
 
 } // namespace
@@ -52,22 +82,27 @@ std::string NormaliseQuotes(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
+    bool insideQuote = false; // within a "..." passage: a quote inside it takes single marks
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text.substr(i).starts_with("``") || text.substr(i).starts_with("''")) {
             out.push_back('"');
+            insideQuote = !insideQuote;
             ++i;
             continue;
         }
         if (text[i] == '`') {
             const std::size_t close = ClosingApostrophe(text, i);
             if (close != std::string_view::npos) {
-                out.push_back('"');
+                const char mark = insideQuote ? '\'' : '"';
+                out.push_back(mark);
                 out.append(text.substr(i + 1, close - i - 1));
-                out.push_back('"');
+                out.push_back(mark);
                 i = close;
                 continue;
             }
         }
+        if (text[i] == '"')
+            insideQuote = !insideQuote;
         out.push_back(text[i]);
     }
     return out;
@@ -78,7 +113,7 @@ std::string TidyDefinition(std::string_view text)
     const std::string quoted = WithoutQuotedAuthors(NormaliseQuotes(text));
     std::string out;
     out.reserve(quoted.size());
-    for (const char c : Trimmed(quoted)) {
+    for (const char c : WithoutLooseEnds(quoted)) {
         if (c == ' ' && !out.empty() && out.back() == ' ')
             continue;
         out.push_back(c);
@@ -93,9 +128,14 @@ std::optional<std::string> SeeReferenceTarget(std::string_view definition)
         if (rest.ends_with(label))
             rest.remove_suffix(label.size());
     }
-    if (!rest.starts_with("See ") || !rest.ends_with('.'))
+    std::size_t openingSize = 0;
+    for (const std::string_view opening : {"See ", "Same as "}) {
+        if (rest.starts_with(opening))
+            openingSize = opening.size();
+    }
+    if (openingSize == 0 || !rest.ends_with('.'))
         return std::nullopt;
-    rest = rest.substr(4, rest.size() - 5);
+    rest = rest.substr(openingSize, rest.size() - openingSize - 1);
     for (const std::string_view lead : {"1st ", "2d ", "3d ", "under ", "the Note under "}) {
         if (rest.starts_with(lead))
             rest.remove_prefix(lead.size());

@@ -119,6 +119,7 @@ std::string_view LineAt(std::string_view text, std::size_t start)
 struct Header {
     std::vector<std::string> Spellings;
     std::vector<std::string> PartOfSpeech; // "adv.", "conj." ... in the entry's order
+    std::size_t PartsEnd = 0;              // where the notes after the parts of speech begin
     std::size_t BodyStart = 0;
 };
 
@@ -243,6 +244,7 @@ std::optional<Header> ReadHeader(std::string_view entry)
     if (!ReadHeadwords(entry, i, header))
         return std::nullopt;
     ReadPartsOfSpeech(entry, i, header);
+    header.PartsEnd = i;
     SkipGrammarNote(entry, i);
     SkipEtymology(entry, i);
     header.BodyStart = i;
@@ -497,7 +499,162 @@ std::string ReaderHeadword(const std::string& spelling, std::string_view wordCla
     return headword;
 }
 
+// "Hir \Hir\, pron. [Obs.]": a label among the header's notes dates every sense. Only short
+// brackets count: an etymology may quote an obsolete word ("[Obs. form of ...]" is rare, but
+// "[OE. ... R. ...]" is not).
+bool HeaderIsDated(std::string_view entry, const Header& header)
+{
+    const std::string_view notes = entry.substr(header.PartsEnd, header.BodyStart - header.PartsEnd);
+    for (std::size_t open = notes.find('['); open != std::string_view::npos; open = notes.find('[', open + 1)) {
+        const std::size_t close = notes.find(']', open);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view bracket = notes.substr(open, close - open + 1);
+        if (std::count(bracket.begin(), bracket.end(), ' ') < 4 && HasDatedLabel(bracket))
+            return true;
+    }
+    return false;
+}
+
+// The words in braces of one part of a header's note ("imp. {Ran} or {Run}"), lower-cased,
+// but those in parentheses ("({Spake}Archaic)") and those after a mark of old use
+// ("Obs. or Colloq. {Eat}").
+std::vector<std::string> BracedForms(std::string_view segment)
+{
+    std::vector<std::string> words;
+    int depth = 0;
+    std::size_t since = 0;
+    for (std::size_t i = 0; i < segment.size(); ++i) {
+        if (segment[i] == '(') {
+            ++depth;
+        } else if (segment[i] == ')' && depth > 0) {
+            --depth;
+        } else if (segment[i] == '{') {
+            const std::size_t close = segment.find('}', i);
+            if (close == std::string_view::npos)
+                break;
+            const std::string_view before = segment.substr(since, i - since);
+            const bool old = before.find("Obs") != std::string_view::npos ||
+                             before.find("Archaic") != std::string_view::npos;
+            if (depth == 0 && !old)
+                words.push_back(Lower(CleanGcideText(segment.substr(i + 1, close - i - 1))));
+            since = close + 1;
+            i = close;
+        }
+    }
+    return words;
+}
+
+// The parts of a note separated by semicolons outside parentheses.
+std::vector<std::string_view> NoteParts(std::string_view note)
+{
+    std::vector<std::string_view> parts;
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= note.size(); ++i) {
+        if (i < note.size() && note[i] == '(')
+            ++depth;
+        else if (i < note.size() && note[i] == ')' && depth > 0)
+            --depth;
+        else if (i == note.size() || (note[i] == ';' && depth == 0)) {
+            parts.push_back(note.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// "[imp. {Saw}; p. p. {Seen}; p. pr. & vb. n. {Seeing}.]"
+void ReadVerbNote(std::string_view notes, VerbForms& forms)
+{
+    std::size_t open = notes.find("[imp.");
+    if (open == std::string_view::npos)
+        open = notes.find("[p. p.");
+    if (open == std::string_view::npos)
+        return;
+    std::size_t end = open;
+    if (!SkipGroup(notes, end))
+        return;
+    for (const std::string_view part : NoteParts(notes.substr(open + 1, end - open - 2))) {
+        const std::string_view label = part.substr(0, part.find('{'));
+        const bool past = label.find("imp.") != std::string_view::npos;
+        const bool participle = label.find("p. p.") != std::string_view::npos;
+        if (!past && !participle)
+            continue;
+        for (std::string& form : BracedForms(part)) {
+            if (participle)
+                forms.Participle.push_back(form);
+            if (past)
+                forms.Past.push_back(std::move(form));
+        }
+    }
+}
+
+// "n.; pl. {Brothers} (...) or {Brethren} (...). See ..."
+std::vector<std::string> PluralNote(std::string_view notes)
+{
+    const std::size_t at = notes.find("pl. {");
+    if (at == std::string_view::npos)
+        return {};
+    int depth = 0;
+    std::size_t end = at;
+    for (; end < notes.size(); ++end) {
+        const char c = notes[end];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')' && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (c == ';' || c == '[' ||
+                                  (c == '.' && end + 2 < notes.size() && notes[end + 1] == ' ' &&
+                                   IsUpper(notes[end + 2])))) {
+            break;
+        }
+    }
+    return BracedForms(notes.substr(at, end - at));
+}
+
 } // namespace
+
+void ReadEntryForms(std::string_view entry, GcideForms& forms, std::vector<AccentedSpelling>& accented)
+{
+    const std::optional<Header> header = ReadHeader(entry);
+    if (!header)
+        return;
+    for (const std::string& spelling : header->Spellings) {
+        if (std::none_of(spelling.begin(), spelling.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            continue;
+        AccentedSpelling found{ReaderHeadword(spelling, ""), {}};
+        for (const std::string& pos : header->PartOfSpeech) {
+            if (const std::optional<std::string_view> wordClass = ClassOfPartOfSpeech(pos))
+                found.Classes.emplace_back(*wordClass);
+        }
+        accented.push_back(std::move(found));
+    }
+    const auto has = [&](std::string_view pos) {
+        return std::find(header->PartOfSpeech.begin(), header->PartOfSpeech.end(), pos) != header->PartOfSpeech.end();
+    };
+    const std::string_view notes = entry.substr(header->PartsEnd, header->BodyStart - header->PartsEnd);
+    if (has("v.")) {
+        VerbForms verb;
+        ReadVerbNote(notes, verb);
+        if (!verb.Past.empty() || !verb.Participle.empty()) {
+            for (const std::string& spelling : header->Spellings) {
+                VerbForms& known = forms.Verbs[Lower(spelling)];
+                known.Past.insert(known.Past.end(), verb.Past.begin(), verb.Past.end());
+                known.Participle.insert(known.Participle.end(), verb.Participle.begin(), verb.Participle.end());
+            }
+        }
+    }
+    if (has("n.")) {
+        const std::vector<std::string> plurals = PluralNote(notes);
+        for (const std::string& spelling : header->Spellings) {
+            if (!plurals.empty()) {
+                std::vector<std::string>& known = forms.Plurals[Lower(spelling)];
+                known.insert(known.end(), plurals.begin(), plurals.end());
+            }
+        }
+    }
+}
 
 std::vector<DictLine> GcideEntryLines(std::string_view entry)
 {
@@ -508,12 +665,13 @@ std::vector<DictLine> GcideEntryLines(std::string_view entry)
     if (classes.empty())
         return {};
     const std::vector<std::string> senses = Definitions(entry.substr(header->BodyStart));
+    const bool datedEntry = HeaderIsDated(entry, *header);
     std::vector<DictLine> lines;
     for (const std::string& spelling : header->Spellings) {
         const std::string headword = ReaderHeadword(spelling, classes.front());
         for (const std::string& sense : senses) {
             DictLine line{headword, std::string(SenseClass(sense, classes)), CleanGcideSense(sense), Source::Gcide, 0};
-            line.Dated = HasDatedLabel(sense);
+            line.Dated = datedEntry || HasDatedLabel(sense);
             if (!line.Definition.empty())
                 lines.push_back(std::move(line));
         }
@@ -527,9 +685,11 @@ GcideContent ReadGcide(const std::filesystem::path& dir)
     DictIndex index = ReadDictIndex(dir / "gcide.index", text.size());
     GcideContent content;
     for (const EntrySpan& span : index.Spans) {
-        std::vector<DictLine> entryLines =
-            GcideEntryLines(std::string_view(text).substr(std::size_t(span.Offset), std::size_t(span.Length)));
+        const std::string_view entry =
+            std::string_view(text).substr(std::size_t(span.Offset), std::size_t(span.Length));
+        std::vector<DictLine> entryLines = GcideEntryLines(entry);
         std::move(entryLines.begin(), entryLines.end(), std::back_inserter(content.Lines));
+        ReadEntryForms(entry, content.Forms, content.AccentedSpellings);
     }
     content.Headwords = std::move(index.Headwords);
     return content;
