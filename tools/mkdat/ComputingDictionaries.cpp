@@ -89,10 +89,34 @@ std::string_view WithoutRepeatedName(std::string_view text, std::string_view hea
 {
     if (!text.starts_with('('))
         return text;
-    const std::size_t close = text.find(')');
-    if (close == std::string_view::npos || text.substr(1, close - 1).find(headword) == std::string_view::npos)
+    int depth = 0;
+    std::size_t close = 0;
+    for (; close < text.size(); ++close) {
+        if (text[close] == '(')
+            ++depth;
+        else if (text[close] == ')' && --depth == 0)
+            break;
+    }
+    if (close == text.size() || text.substr(1, close - 1).find(headword) == std::string_view::npos)
         return text;
     return Trimmed(text.substr(close + 1));
+}
+
+// "/wuhn-twen'tee ree'set/", "/siks dub*l oh wun/, /dub*l oh wun/ or rarely /.../": the
+// pronunciations the Jargon File's entries open with.
+std::string_view WithoutPronunciations(std::string_view text)
+{
+    while (text.starts_with('/')) {
+        const std::size_t close = text.find('/', 1);
+        if (close == std::string_view::npos || text.substr(1, close - 1).find("  ") != std::string_view::npos)
+            break;
+        text = Trimmed(text.substr(close + 1));
+        for (const std::string_view joiner : {", ", "or rarely ", "or "}) {
+            if (text.starts_with(joiner) && text.substr(joiner.size()).starts_with('/'))
+                text.remove_prefix(joiner.size());
+        }
+    }
+    return text;
 }
 
 // A name in capitals that spells another name of the entry: its class and expansion.
@@ -122,7 +146,7 @@ std::string FoldocText(std::string_view paragraph, std::string_view headword)
     std::string out;
     for (std::size_t i = 0; i < paragraph.size();) {
         const std::string_view rest = paragraph.substr(i);
-        if (const std::size_t tag = TagLength(rest); tag != 0) {
+        if (const std::size_t tag = out.empty() ? TagLength(rest) : 0; tag != 0) { // tags open a sense
             i += tag;
             continue;
         }
@@ -137,7 +161,9 @@ std::string FoldocText(std::string_view paragraph, std::string_view headword)
             continue;
         }
         const char c = paragraph[i++];
-        if (c == '{' || c == '}')
+        // A link's brace, but not a brace quoted as a character: "{" or "}"
+        const bool quoted = i >= 2 && i < paragraph.size() && paragraph[i - 2] == '"' && paragraph[i] == '"';
+        if ((c == '{' || c == '}') && !quoted)
             continue;
         if (c == '\n' || c == '\t' || c == '\r' || c == ' ') {
             if (!out.empty() && out.back() != ' ')
@@ -151,7 +177,7 @@ std::string FoldocText(std::string_view paragraph, std::string_view headword)
         out.erase(at, 1);
     for (std::size_t at; (at = out.find(" ,")) != std::string::npos;)
         out.erase(at, 1);
-    return TidyDefinition(WithoutRepeatedName(Trimmed(out), headword));
+    return TidyDefinition(WithoutPronunciations(WithoutRepeatedName(WithoutPronunciations(Trimmed(out)), headword)));
 }
 
 std::vector<DictLine> FoldocEntryLines(std::string_view entry)
@@ -182,7 +208,9 @@ std::vector<DictLine> FoldocEntryLines(std::string_view entry)
     std::vector<DictLine> result;
     for (const std::string& name : names) {
         for (std::size_t p = 0; p < paragraphs.size(); ++p) {
-            if (anyNumbered != numbered[p] || paragraphs[p].starts_with("(Note:"))
+            // Notes and lists of related entries say nothing of the term itself.
+            const bool list = paragraphs[p].starts_with("See ") && paragraphs[p].find(", ") != std::string::npos;
+            if (anyNumbered != numbered[p] || paragraphs[p].starts_with("(Note:") || list)
                 continue;
             std::string text = FoldocText(paragraphs[p], name);
             if (text.empty() || ReferenceLength(paragraphs[p]) == paragraphs[p].size())
@@ -209,7 +237,7 @@ std::vector<DictLine> VeraEntryLines(std::string_view entry)
         text.append(text.empty() ? "" : " ").append(lines[i]);
     text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '{' || c == '}'; }), text.end());
     text = TidyDefinition(text);
-    if (text.empty())
+    if (text.empty() || text.starts_with("???")) // VERA's mark for an expansion nobody knows
         return {};
     const std::vector<std::string> expansion{text.substr(0, text.find(" ("))};
     return {ShortFormLine(std::move(headword), expansion, std::move(text), Source::Vera, "Abbreviation")};

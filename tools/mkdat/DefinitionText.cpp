@@ -108,6 +108,48 @@ std::string NormaliseQuotes(std::string_view text)
     return out;
 }
 
+// Quotes that open and never close: a WordNet example cut short ("...; \"She ascended from a
+// life of poverty to one of great"). The quote is closed at the end. A quotation mark that
+// stands for itself between apostrophes ('"') does not count.
+// Each example ("; " before it) is closed on its own, so that the next one keeps its quotes.
+std::size_t CountQuotes(std::string_view text)
+{
+    std::size_t quotes = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool itself = i > 0 && i + 1 < text.size() && text[i - 1] == '\'' && text[i + 1] == '\'';
+        if (text[i] == '"' && !itself)
+            ++quotes;
+    }
+    return quotes;
+}
+
+void CloseOpenQuote(std::string& text)
+{
+    if (CountQuotes(text) % 2 == 0)
+        return;
+    std::string closed;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find("; ", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string_view part = std::string_view(text).substr(start, end - start);
+        const bool open = CountQuotes(part) % 2 != 0;
+        if (open && part.ends_with('"') && !part.starts_with('"') && start > 0) // "...; darkness enclosed him\""
+            closed.push_back('"');
+        closed.append(part);
+        if (open && part.starts_with('"') && !part.ends_with('"'))
+            closed.push_back('"');
+        if (end < text.size())
+            closed.append("; ");
+        start = end + 2;
+    }
+    if (CountQuotes(closed) % 2 != 0 && !closed.ends_with('"'))
+        closed.push_back('"');
+    else if (CountQuotes(closed) % 2 != 0 && closed.find('"') + 1 == closed.size()) // "...are available\""
+        closed.pop_back();
+    text = std::move(closed);
+}
+
 std::string TidyDefinition(std::string_view text)
 {
     const std::string quoted = WithoutQuotedAuthors(NormaliseQuotes(text));
@@ -118,6 +160,7 @@ std::string TidyDefinition(std::string_view text)
             continue;
         out.push_back(c);
     }
+    CloseOpenQuote(out);
     return out;
 }
 

@@ -144,6 +144,8 @@ Inflection KindOfException(std::string_view form, std::string_view base, std::st
             return *said;
         if (form.ends_with("ed")) // "stopped", "co-ordinated": the rules' ending, spelled otherwise
             return Inflection::Past;
+        if (form.ends_with("en") && !base.ends_with("en")) // "awoken", "forgotten": only participles
+            return Inflection::PastParticiple;
         return Inflection::PastForm;
     }
     return form.ends_with("st") ? Inflection::Superlative : Inflection::Comparative;
