@@ -1010,27 +1010,40 @@ TEST(MkdatInflections, EveryFormAndWhichFormItIs)
         Line(WordNet, "leave", "Noun", "the period of absence", 8),
         Line(WordNet, "brother", "Noun", "a male sibling", 40),
         Line(WordNet, "coordinate", "Verb", "bring into order", 7),
+        Line(WordNet, "bus", "Noun", "a vehicle carrying many passengers", 30),
+        Line(WordNet, "bus", "Verb", "send or move around by bus", 1),
+        Line(WordNet, "foot", "Noun", "the part of the leg below the ankle", 70),
+        Line(WordNet, "foot", "Verb", "pay for something", 2),
     };
     const std::vector<InflectionException> exceptions{
         {"went", "go", "Verb"},        {"gone", "go", "Verb"},          {"saw", "see", "Verb"},
         {"seen", "see", "Verb"},       {"learnt", "learn", "Verb"},     {"wrought", "work", "Verb"},
         {"men", "man", "Noun"},        {"leaves", "leaf", "Noun"},      {"leaves", "leave", "Noun"},
         {"brethren", "brother", "Noun"}, {"co-ordinate", "coordinate", "Verb"},
+        {"busses", "bus", "Noun"},     {"feet", "foot", "Noun"},
     };
     const std::vector<std::string> words{"seed", "learned", "worked", "chairmen", "humans", "mans", "brothers",
-                                         "leaves", "gone", "man's"};
+                                         "leaves", "gone", "man's", "buses", "foots"};
     GcideForms gcide;
     // Go \Go\, v. i. [imp. {Went}; p. p. {Gone}; ...]  See \See\, v. t. [imp. {Saw}; p. p. {Seen}; ...]
     gcide.Verbs["go"] = {{"went"}, {"gone"}};
     gcide.Verbs["see"] = {{"saw"}, {"seen"}};
     gcide.Verbs["learn"] = {{"learned", "learnt"}, {"learned", "learnt"}};
     gcide.Verbs["put"] = {{"put"}, {"put"}};
+    // Man \Man\, n.; pl. {Men}.  Foot \Foot\, n.; pl. {Feet}.  ("Bus" gives no plural.)
+    gcide.Plurals["man"] = {"men"};
+    gcide.Plurals["foot"] = {"feet"};
     EXPECT_EQ(FormLinesOf(wordNet, exceptions, words, gcide),
               (std::vector<std::string>{
                   "brethren|Noun|40|plural of \"brother\": a male sibling",
                   "brothers|Noun|40|plural of \"brother\": a male sibling", // the word list's, beside "brethren"
+                  "buses|Noun|30|plural of \"bus\": a vehicle carrying many passengers", // beside "busses"
+                  "buses|Verb|1|third person singular present of \"bus\": send or move around by bus",
+                  "busses|Noun|30|plural of \"bus\": a vehicle carrying many passengers",
                   "chairmen|Noun|5|plural of \"chairman\": the officer who presides",
                   "co-ordinate|Verb|7|another spelling of \"coordinate\": bring into order",
+                  "feet|Noun|70|plural of \"foot\": the part of the leg below the ankle",
+                  "foots|Verb|2|third person singular present of \"foot\": pay for something",
                   "gone|Verb|300|past participle of \"go\": change location",
                   "humans|Noun|10|plural of \"human\": any living person",
                   "learned|Verb|80|past tense and past participle of \"learn\": gain knowledge",
@@ -1048,7 +1061,8 @@ TEST(MkdatInflections, EveryFormAndWhichFormItIs)
                   "wrought|Verb|90|past tense or past participle of \"work\": exert oneself",
               }));
     // Not written: "seed" (a word of its own that no header names as "see"'s past), "mans"
-    // as the noun's plural beside "men" (it is the verb's -s), "humen" (not in the word list).
+    // and "foots" as the nouns' plurals beside the plurals GCIDE names (they are the verbs'
+    // -s), "humen" (not in the word list).
 }
 
 TEST(MkdatShortForms, ClassAndExpansion)

@@ -248,7 +248,9 @@ void AddPastsLikeTheBase(const std::map<BaseKey, BaseSenses>& senses, const Gcid
 }
 
 // The confirmed regular forms of every plain word. Where an irregular form of the same kind
-// exists, only what the word list holds and GCIDE names, or what is no word of its own.
+// exists, only what the word list holds and GCIDE's header of the base names, or what is no
+// word of its own and, where the header names other forms of that kind, no form of the
+// base's other class either ("foots": the verb's -s, beside "Foot, n.; pl. Feet").
 void AddRegularForms(const std::map<BaseKey, BaseSenses>& senses, const FormEvidence& evidence,
                      const std::set<KindKey>& irregular, std::vector<FormOf>& forms)
 {
@@ -263,12 +265,17 @@ void AddRegularForms(const std::map<BaseKey, BaseSenses>& senses, const FormEvid
         }
         return kind == Inflection::Past && PastKindInGcide(*evidence.Gcide, base, form).has_value();
     };
+    // GCIDE's header of the base gives forms of this kind, and not this one: "Foot, n.; pl. Feet".
+    const auto gcideGivesOthers = [&](const std::string& base, Inflection kind) {
+        if (kind == Inflection::Plural)
+            return evidence.Gcide->Plurals.contains(base);
+        return kind == Inflection::Past && evidence.Gcide->Verbs.contains(base);
+    };
+    // The base's other class makes the same spelling: "foots" is the verb's -s.
     const auto otherClassForm = [&](const std::string& base, std::string_view wordClass, const std::string& form) {
-        // "mouses", "mans": the verb's -s, not the noun's plural
         const std::string_view other = wordClass == "Noun" ? "Verb" : wordClass == "Verb" ? "Noun" : "";
-        if (other.empty() || !senses.contains({base, std::string(other)}))
-            return false;
-        return Holds(RegularForms(base, Inflection::Plural), form);
+        return !other.empty() && senses.contains({base, std::string(other)}) &&
+               Holds(RegularForms(base, Inflection::Plural), form);
     };
     for (const auto& [key, sense] : senses) {
         const auto& [base, wordClass] = key;
@@ -280,7 +287,8 @@ void AddRegularForms(const std::map<BaseKey, BaseSenses>& senses, const FormEvid
                 const bool written =
                     blocked ? evidence.WordList->Contains(form) &&
                                   (namedByGcide(base, kind, form) ||
-                                   (!isWordNetWord(form) && !otherClassForm(base, wordClass, form)))
+                                   (!isWordNetWord(form) &&
+                                    !(otherClassForm(base, wordClass, form) && gcideGivesOthers(base, kind))))
                             : evidence.Confirmed->Contains(form);
                 if (!written)
                     continue;

@@ -51,8 +51,10 @@ struct FormEvidence {
 //   word written in lower-case letters, when evidence.Confirmed holds it. Where the exception
 //   lists give the base an irregular form of the same kind ("learnt", "brethren"), the regular
 //   one is written too when the word list holds it and either GCIDE's header of the base
-//   names it or it is no WordNet word of its own nor a form of the base in another class
-//   ("learned", "worked", "brothers"; never "seed" for "see" nor "runned").
+//   names it ("learned", "worked", "brothers"), or it is no WordNet word of its own and, where
+//   that header names other forms of the kind, no form of the base's other class ("buses"
+//   beside "busses", "stadiums" beside "stadia"); never "seed" for "see", "foots" beside
+//   "feet" (the verb's -s) or "runned".
 // Headword: the form; class: the base's; Use: the use of the base's sense it quotes, the most
 // used one (WordNet's first on a tie), without its examples:
 // `past tense of "run": move fast by using one's feet, ...`.
