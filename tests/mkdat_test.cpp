@@ -1,5 +1,6 @@
 // lexorin-mkdat on small excerpts of WordNet and GCIDE written in their real formats, and
 // (where the packages are installed) on the full sources.
+#include "ComputingDictionaries.h"
 #include "DatWriter.h"
 #include "DefinitionText.h"
 #include "Dictionary.h"
@@ -721,6 +722,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "that|Pronoun|Used to point; as, that house.",
                    "that|Conjunction|As a conjunction, that retains much of its force as a demonstrative pronoun.",
                    "that|Adverb|As adverb: To such a degree; so. [Archaic]|dated"}},
+        // A label in the header dates every sense of the entry.
+        EntryCase{"DatedInTheHeader",
+                  "Hir \\Hir\\, pron. [Obs.]\n"
+                  "   Her; their.\n"
+                  "   [1913 Webster]\n",
+                  {"hir|Pronoun|Her; their.|dated"}},
+        EntryCase{"EtymologyInTheHeaderDatesNothing",
+                  "Gin \\Gin\\, conj. [See {Gin}, prep., and compare the R. form.]\n"
+                  "   If. [Scotch] --Jamieson.\n"
+                  "   [1913 Webster]\n",
+                  {"gin|Conjunction|If. [Scotch]|dated"}},
         EntryCase{"ConnectiveIsAConjunction",
                   "But \\But\\, prep., adv. & conj. [OE. bute.]\n"
                   "   1. Except with; unless with. [Obs.]\n"
@@ -758,6 +770,189 @@ TEST_F(MkdatTest, GcideClosedClassesInDictionaryOrder)
     EXPECT_EQ(gcide.Headwords,
               (std::vector<std::string>{"00-database-short", "10", "and", "apple", "apples", "doctor", "dr", "he",
                                         "him", "his", "i", "me", "of", "oh", "tho", "though", "we"}));
+}
+
+// What GCIDE's headers say of forms: past tense and participle apart, plurals, and the
+// spellings with accents; words marked old or in parentheses left out.
+TEST(MkdatGcideForms, HeadersNameTheForms)
+{
+    GcideForms forms;
+    std::vector<AccentedSpelling> accented;
+    for (const std::string_view entry : {
+             std::string_view("See \\See\\ (s[=e]), v. t. [imp. {Saw} (s[add]); p. p. {Seen}\n"
+                              "   (s[=e]n); p. pr. & vb. n. {Seeing}.] [OE. seen, sen, seon.]\n"
+                              "   1. To perceive by the eye.\n"
+                              "      [1913 Webster]\n"),
+             std::string_view("Put \\Put\\, v. t. [imp. & p. p. {Put}; p. pr. & vb. n.\n"
+                              "   {Putting}.] [AS. potian to thrust.]\n"
+                              "   1. To move in any direction.\n"),
+             std::string_view("Learn \\Learn\\ (l[~e]rn), v. t. [imp. & p. p. {Learned}\n"
+                              "   (l[~e]rnd), or {Learnt} (l[~e]rnt); p. pr. & vb. n.\n"
+                              "   {Learning}.] [OE. lernen.]\n"
+                              "   1. To gain knowledge of.\n"),
+             std::string_view("Speak \\Speak\\, v. i. [imp. {Spoke}({Spake}Archaic); p. p.\n"
+                              "   {Spoken}({Spoke}, Obs. or Colloq.); p. pr. & vb. n.\n"
+                              "   {Speaking}.] [OE. speken.]\n"
+                              "   1. To utter words.\n"),
+             std::string_view("Eat \\Eat\\ ([=e]t), v. t. [imp. {Ate} ([=a]t; 277), Obsolescent &\n"
+                              "   Colloq. {Eat} ([e^]t); p. p. {Eaten} ([=e]t\"'n), Obs. or\n"
+                              "   Colloq. {Eat} ([e^]t); p. pr. & vb. n. {Eating}.] [OE. eten.]\n"
+                              "   1. To chew and swallow.\n"),
+             std::string_view("Brother \\Broth\"er\\ (br[u^][th]\"[~e]r), n.; pl. {Brothers}\n"
+                              "   (br[u^][th]\"[~e]rz) or {Brethren} (br[e^][th]\"r[e^]n). See\n"
+                              "   {Brethren}. [OE. brother.]\n"
+                              "   1. A male person who has the same father and mother.\n"),
+             std::string_view("Cafe \\Ca`f['e]\"\\, n. [F.]\n"
+                              "   A coffee house; a restaurant.\n"),
+         })
+        ReadEntryForms(entry, forms, accented);
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(forms.Verbs["see"].Past, Words{"saw"});
+    EXPECT_EQ(forms.Verbs["see"].Participle, Words{"seen"});
+    EXPECT_EQ(forms.Verbs["put"].Past, Words{"put"});
+    EXPECT_EQ(forms.Verbs["put"].Participle, Words{"put"});
+    EXPECT_EQ(forms.Verbs["learn"].Past, (Words{"learned", "learnt"}));
+    EXPECT_EQ(forms.Verbs["speak"].Past, Words{"spoke"});   // "Spake" is archaic
+    EXPECT_EQ(forms.Verbs["speak"].Participle, Words{"spoken"});
+    EXPECT_EQ(forms.Verbs["eat"].Past, Words{"ate"});       // the obsolescent "eat" goes
+    EXPECT_EQ(forms.Verbs["eat"].Participle, Words{"eaten"});
+    EXPECT_EQ(forms.Plurals["brother"], (Words{"brothers", "brethren"}));
+    ASSERT_EQ(accented.size(), 1u);
+    EXPECT_EQ(accented[0].Spelling, "caf\u00E9");
+    EXPECT_EQ(accented[0].Classes, Words{"Noun"});
+    EXPECT_EQ(WithoutAccents("caf\u00E9 na\u00EFve r\u00E9sum\u00E9 fa\u00E7ade encyclop\u00E6dia"),
+              "cafe naive resume facade encyclopaedia");
+}
+
+// The computing dictionaries in the format dict-foldoc and dict-vera install.
+TEST(MkdatComputing, FoldocEntries)
+{
+    const struct {
+        std::string_view Entry;
+        std::vector<std::string> Lines; // "headword|class|definition"
+    } cases[] = {
+        {"grep\n\n"
+         "   <tool, information science> <tool> A {Unix} command for\n"
+         "   searching files for lines matching a given {regular\n"
+         "   expression} (RE).\n\n"
+         "   Used by extension to mean \"to look for something\".\n\n"
+         "   (2008-12-09)\n",
+         {"grep|Noun|A Unix command for searching files for lines matching a given regular expression (RE)."}},
+        // Another name of the entry that the short form spells: an Initialism, its expansion first.
+        {"API\nApplication Programming Interface\n\n"
+         "   <programming> (API, or \"application programming interface\")\n"
+         "   The interface by which an {application program} accesses\n"
+         "   {operating system} services {(http://example.org/api)}.\n\n"
+         "   (2003-06-19)\n",
+         {"API|Initialism|Application Programming Interface: The interface by which an application program "
+          "accesses operating system services.",
+          "Application Programming Interface|Noun|The interface by which an application program accesses "
+          "operating system services."}},
+        // Numbered senses, each a line; a note before them and a list of links are left out.
+        {"kernel\n\n"
+         "   (Note: NOT \"kernal\").\n\n"
+         "   1. <operating system> The essential part of {Unix}.\n\n"
+         "   2. <mathematics> The set of elements mapped to zero.\n\n"
+         "   See also {microkernel}, {nanokernel}.\n",
+         {"kernel|Noun|The essential part of Unix.", "kernel|Noun|The set of elements mapped to zero."}},
+        // The Jargon File's pronunciation goes; a quoted brace stays.
+        {"120 reset\n\n"
+         "   /wuhn-twen'tee ree'set/ (After 120 volts) To cycle power.\n",
+         {"120 reset|Noun|(After 120 volts) To cycle power."}},
+        {"close brace\n\n   \"}\".  {ASCII} character 125.\n",
+         {"close brace|Noun|\"}\". ASCII character 125."}},
+        {"00-database-short\n     The Free On-line Dictionary of Computing\n", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        for (const DictLine& line : FoldocEntryLines(c.Entry)) {
+            EXPECT_EQ(line.From, Source::Foldoc);
+            lines.push_back(line.Headword + "|" + line.WordClass + "|" + line.Definition);
+        }
+        EXPECT_EQ(lines, c.Lines) << c.Entry;
+    }
+}
+
+TEST(MkdatComputing, VeraEntries)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"       \nAAT\n       Average Access Time\n", "AAT|Initialism|Average Access Time"},
+        {"ABI\n       Application Binary Interface (POE)\n", "ABI|Initialism|Application Binary Interface (POE)"},
+        {"NASA\n       National Aeronautics and Space Administration (org., USA)\n",
+         "NASA|Abbreviation|National Aeronautics and Space Administration (org., USA)"}, // read as a word
+        {"ABAP4\n       Advanced Business Application Programming/4 (SAP, R/3, 4GL),\n\"ABAP/4\"\n",
+         "ABAP4|Abbreviation|Advanced Business Application Programming/4 (SAP, R/3, 4GL), \"ABAP/4\""},
+        {"ABC\n       Atanasoff-Berry-Computer\n", "ABC|Abbreviation|Atanasoff-Berry-Computer"}, // spells no phrase
+        {"ZZZ\n       ??? (org.)\n", ""},                                  // VERA does not know it
+        {"00databaseinfo\n       This file was converted\n", ""},
+    };
+    for (const auto& [entry, expected] : cases) {
+        std::string line;
+        for (const DictLine& l : VeraEntryLines(entry)) {
+            EXPECT_EQ(l.From, Source::Vera);
+            line += l.Headword + "|" + l.WordClass + "|" + l.Definition;
+        }
+        EXPECT_EQ(line, expected) << entry;
+    }
+}
+
+// Without FOLDOC or VERA the rest is written and one message says what is left out; a broken
+// one stops the run like any other source.
+TEST_F(MkdatTest, ComputingDictionariesAreOptional)
+{
+    ASSERT_EQ(Run(), 0) << err_;
+    EXPECT_NE(err_.find("no FOLDOC in " + GcideDir().string() + " (package dict-foldoc): its part is left out"),
+              std::string::npos)
+        << err_;
+    EXPECT_NE(err_.find("no VERA in"), std::string::npos) << err_;
+    const std::string vera = "       \nAAT\n       Average Access Time\n";
+    const std::string foldoc = "grep\n\n   <tool> A {Unix} command for searching files.\n";
+    WriteFile(GcideDir() / "vera.dict.dz", Gzip(vera));
+    WriteFile(GcideDir() / "vera.index", "AAT\tA\t" + IndexNumber(vera.size()) + "\n");
+    WriteFile(GcideDir() / "foldoc.dict.dz", Gzip(foldoc));
+    WriteFile(GcideDir() / "foldoc.index", "grep\tA\t" + IndexNumber(foldoc.size()) + "\n");
+    ASSERT_EQ(Run(), 0) << err_;
+    EXPECT_EQ(err_, "");
+    DictionaryTable table;
+    LoadDictionaryFile(Output(), table);
+    EXPECT_EQ(LookUp(table, u"AAT"), std::vector<std::string>{"Initialism: Average Access Time"});
+    EXPECT_EQ(LookUp(table, u"grep"), std::vector<std::string>{"Noun: A Unix command for searching files."});
+
+    WriteFile(GcideDir() / "foldoc.index", "grep\tA\tZZZZZZ\n");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(err_.find("foldoc.index:1:"), std::string::npos) << err_;
+}
+
+// The hand-written lines: contractions as typed (both apostrophes), numerals, "I" as written.
+TEST(MkdatHandWritten, ContractionsAndNumerals)
+{
+    std::vector<DictLine> lines = FunctionWordLines();
+    const std::vector<DictLine> numerals = NumeralLines();
+    lines.insert(lines.end(), numerals.begin(), numerals.end());
+    const auto first = [&](std::string_view headword) {
+        const auto found =
+            std::find_if(lines.begin(), lines.end(), [&](const DictLine& line) { return line.Headword == headword; });
+        return found == lines.end() ? std::string() : found->WordClass + ": " + found->Definition;
+    };
+    EXPECT_EQ(first("don't"), "Verb: do not (\"I don't know\", \"don't touch it\")");
+    EXPECT_EQ(first("don\u2019t"), first("don't"));
+    EXPECT_TRUE(first("it's").starts_with("Pronoun: it is; it has")) << first("it's");
+    EXPECT_TRUE(first("o'clock").starts_with("Adverb: ")) << first("o'clock");
+    EXPECT_TRUE(first("I").starts_with("Pronoun: the speaker")) << first("I");
+    EXPECT_EQ(first("i"), "");
+    EXPECT_EQ(first("seven"), "Numeral: the cardinal number 7, one more than six");
+    EXPECT_EQ(first("thirty"), "Numeral: the cardinal number 30, ten more than twenty");
+    EXPECT_EQ(first("million"), "Numeral: the cardinal number 1,000,000, a thousand thousands");
+    EXPECT_EQ(first("first"), "Numeral: the ordinal number of one (1st): coming before all others in order");
+    EXPECT_EQ(first("twelfth"), "Numeral: the ordinal number of twelve (12th): coming next after the eleventh in order");
+    EXPECT_EQ(first("ninetieth"), "Numeral: the ordinal number of ninety (90th): in place 90 of a series");
+    std::size_t contractions = 0;
+    for (const DictLine& line : lines) {
+        EXPECT_EQ(line.From, Source::HandWritten);
+        EXPECT_EQ(TidyDefinition(line.Definition), line.Definition) << line.Headword;
+        contractions += line.Headword.find('\'') != std::string::npos;
+    }
+    EXPECT_GE(contractions, 40u);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1113,12 +1308,35 @@ TEST(MkdatDefinitionText, QuotesBlanksAndReferences)
         {"\"eat him last\"--Winston Churchill; \"more\"", "\"eat him last\"; \"more\""},
         {"\"Got me--I don't know!\"", "\"Got me--I don't know!\""},
         {"two  blanks ", "two blanks"},
+        // Authors after a dash, however WordNet spaces it
+        {"free; \"Poor Tom's acold\"- Shakespeare", "free; \"Poor Tom's acold\""},
+        {"royal; \"We are not amused\" -Queen Victoria; \"more\"", "royal; \"We are not amused\"; \"more\""},
+        {"\"a well-known fact\" - not an author", "\"a well-known fact\" - not an author"},
+        // Quotes left open or closed twice are closed where the example ends
+        {"move up; \"She ascended from a life of poverty", "move up; \"She ascended from a life of poverty\""},
+        {"parts; \"compound leaves are lobed; \"compound heads\"", "parts; \"compound leaves are lobed\"; \"compound heads\""},
+        {"close in; darkness enclosed him\"", "close in; \"darkness enclosed him\""},
+        {"a branch where services are available\"", "a branch where services are available"},
+        {"take sides; \"I\"m siding against him\"", "take sides; \"I'm siding against him\""},
+        {"purchases; \"she loaded it into the car\"women carrying it\"",
+         "purchases; \"she loaded it into the car\"; \"women carrying it\""},
+        {"prevent this: \"Take this out until the \"time_t's wrap around.\"",
+         "prevent this: \"Take this out until the time_t's wrap around.\""},
+        {"a unit; \"The bond is arbitrary\"--de Saussure", "a unit; \"The bond is arbitrary\""},
+        {"'\"' ASCII character 34", "'\"' ASCII character 34"}, // a quotation mark named, not opened
+        // No loose punctuation at either end
+        {"the work of applying something; \"a topical application\";", "the work of applying something; \"a topical application\""},
+        {"As an exclamatory word:", "As an exclamatory word"},
+        {", but properly a participle. With rejection of; excluding.", "With rejection of; excluding."},
+        {". In view of the fact (that); since.", "In view of the fact (that); since."},
     };
     for (const auto& [raw, text] : tidy)
         EXPECT_EQ(TidyDefinition(raw), text) << raw;
 
     const std::pair<std::string_view, std::optional<std::string>> references[] = {
         {"See Amongst.", "Amongst"},
+        {"Same as Baccare.", "Baccare"},
+        {"Same as bug-compatible, with the additional implication.", std::nullopt},
         {"See Again. [Obs.]", "Again"},
         {"See 1st Himself.", "Himself"},
         {"See Lest, conj. [Obs.]", "Lest"},
@@ -1477,6 +1695,28 @@ protected:
     static inline std::unique_ptr<DictionaryTable> table_;
 };
 
+// The text defects a reader would see: a quote collapsed into the next one (""rich" is),
+// an author's name after an example ("..."- Shakespeare), a quote never closed, a definition
+// that stops at ";", "," or ":" or opens with punctuation.
+bool IsCleanText(std::string_view text)
+{
+    std::size_t quotes = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"' && !(i > 0 && i + 1 < text.size() && text[i - 1] == '\'' && text[i + 1] == '\''))
+            ++quotes;
+    }
+    const bool collapsed = text.starts_with("\"\"") || text.find("; \"\"") != std::string_view::npos;
+    bool authorTail = false;
+    for (std::size_t at = text.find("\"- "); at != std::string_view::npos; at = text.find("\"- ", at + 1)) {
+        const bool closing = std::count(text.begin(), text.begin() + std::ptrdiff_t(at) + 1, '"') % 2 == 0;
+        authorTail = authorTail ||
+                     (closing && at + 3 < text.size() && std::isupper(static_cast<unsigned char>(text[at + 3])));
+    }
+    return !collapsed && !authorTail && text.find("\"--") == std::string_view::npos && quotes % 2 == 0 &&
+           !text.ends_with(';') && !text.ends_with(',') && !text.ends_with(':') && !text.starts_with(',') &&
+           !text.starts_with('.') && !text.starts_with(';');
+}
+
 TEST_F(MkdatInstalledSources, FitsTheTableWithRoomLeftAndEveryLineIsClean)
 {
     const std::vector<std::string> lines = FileLines(content_);
@@ -1501,7 +1741,8 @@ TEST_F(MkdatInstalledSources, FitsTheTableWithRoomLeftAndEveryLineIsClean)
                            definition.find("[abbr.]") == std::string::npos &&
                            definition.find("--Shak.") == std::string::npos &&
                            definition.find("--Chaucer.") == std::string::npos &&
-                           !(definition.starts_with("See ") && SeeReferenceTarget(definition)) &&
+                           !SeeReferenceTarget(definition) && // "See X.", "Same as X." resolved or gone
+                           IsCleanText(definition) &&
                            seen.insert(folded).second; // no duplicate, nor one in another case
         if (!clean && ++faults <= 10)
             ADD_FAILURE() << "line " << line;
@@ -1543,6 +1784,47 @@ TEST_F(MkdatInstalledSources, LookUpsAReaderTries)
         {u"including", "Verb", {"present participle of \"include\""}},
         {u"DNA", "Initialism", {"deoxyribonucleic acid"}},
         {u"10", "Numeral", {"one more than nine"}},
+        // Every form, and which form it is: regular beside irregular, -men, tense or participle
+        {u"worked", "Verb", {"past tense and past participle of \"work\""}},
+        {u"learned", "Verb", {"past tense and past participle of \"learn\""}},
+        {u"women", "Noun", {"plural of \"woman\"", "female"}},
+        {u"chairmen", "Noun", {"plural of \"chairman\""}},
+        {u"brothers", "Noun", {"plural of \"brother\""}},
+        {u"buses", "Noun", {"plural of \"bus\"", "vehicle"}},
+        {u"went", "Verb", {"past tense of \"go\""}},
+        {u"gone", "Verb", {"past participle of \"go\""}},
+        {u"took", "Verb", {"past tense of \"take\""}},
+        // The sense in use first: the form of the much used word before the word's own senses
+        {u"saw", "Verb", {"past tense of \"see\"", "perceive by sight"}},
+        {u"found", "Verb", {"\"find\""}},
+        {u"felt", "Verb", {"\"feel\""}},
+        {u"men", "Noun", {"plural of \"man\""}},
+        {u"also", "Adverb", {"in addition"}},
+        {u"soft", "Adjective", {"yielding"}},
+        {u"cause", "Verb", {"give rise to"}},
+        // What people type
+        {u"don't", "Verb", {"do not"}},
+        {u"don\u2019t", "Verb", {"do not"}},
+        {u"it's", "Pronoun", {"it is", "it has"}},
+        {u"I'm", "Pronoun", {"I am"}},
+        {u"can't", "Verb", {"cannot"}},
+        {u"won't", "Verb", {"will not"}},
+        {u"let's", "Verb", {"let us"}},
+        {u"o'clock", "Adverb", {"hour"}},
+        {u"I", "Pronoun", {"speaker or writer"}},
+        {u"hers", "Pronoun", {"belonging to her"}},
+        {u"caf\u00E9", "Noun", {"restaurant"}},
+        // Numerals
+        {u"seven", "Numeral", {"7", "one more than six"}},
+        {u"hundred", "Numeral", {"100"}},
+        {u"first", "Numeral", {"1st"}},
+        {u"twelfth", "Numeral", {"12th"}},
+        // Computing's words
+        {u"grep", "Noun", {"Unix", "regular expression"}},
+        {u"namespace", "Noun", {"identifiers"}},
+        {u"GCC", "Noun", {"GNU Compiler Collection"}},
+        {u"HTTPS", "Initialism", {"Secure"}},
+        {u"AAT", "Initialism", {"Average Access Time"}},
     };
     for (const auto& c : cases) {
         const std::string word = Utf8(std::u16string(c.Word));
@@ -1565,6 +1847,15 @@ TEST_F(MkdatInstalledSources, LookUpsAReaderTries)
     // Numerals once: not again as adjectives with the same text.
     const std::vector<std::string> ten = LookUp(*table_, u"10");
     EXPECT_EQ(std::count_if(ten.begin(), ten.end(), [](const std::string& l) { return l.starts_with("Adjective: "); }), 0);
+    // The other senses of a numeral stay, after its Numeral line.
+    const std::vector<std::string> one = LookUp(*table_, u"one");
+    EXPECT_TRUE(std::any_of(one.begin(), one.end(), [](const std::string& l) { return l.starts_with("Pronoun: "); }));
+    // A form of two bases: a line for each.
+    const std::vector<std::string> leaves = LookUp(*table_, u"leaves");
+    for (const std::string_view base : {"plural of \"leaf\"", "third person singular present of \"leave\""})
+        EXPECT_TRUE(std::any_of(leaves.begin(), leaves.end(),
+                                [&](const std::string& l) { return l.find(base) != std::string::npos; }))
+            << base;
     // Modern senses first: the obsolete preposition "a" comes after every current sense.
     const std::vector<std::string> a = LookUp(*table_, u"a");
     EXPECT_EQ(a.back().find("[Obs.]") != std::string::npos, true) << a.back();

@@ -212,7 +212,7 @@ std::vector<DictLine> FoldocEntryLines(std::string_view entry)
             const bool list = paragraphs[p].starts_with("See ") && paragraphs[p].find(", ") != std::string::npos;
             if (anyNumbered != numbered[p] || paragraphs[p].starts_with("(Note:") || list)
                 continue;
-            std::string text = FoldocText(paragraphs[p], name);
+            std::string text = FoldocText(paragraphs[p], names.front()); // "(API, or ...)" names the entry
             if (text.empty() || ReferenceLength(paragraphs[p]) == paragraphs[p].size())
                 continue;
             result.push_back(ShortFormLine(name, names, std::move(text), Source::Foldoc, "Noun"));

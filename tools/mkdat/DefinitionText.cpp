@@ -32,8 +32,8 @@ std::string_view Trimmed(std::string_view text)
 bool IsUpper(char c) noexcept { return c >= 'A' && c <= 'Z'; }
 
 // WordNet names the author of a quoted example after it: "...eat him last"--Winston
-// Churchill, "Poor Tom's acold"- Shakespeare, "We are not amused" -Queen Victoria. The name
-// runs to the next example or the end.
+// Churchill, "Poor Tom's acold"- Shakespeare, "We are not amused" -Queen Victoria, "..."--de
+// Saussure. The name runs to the next example or the end.
 std::string WithoutQuotedAuthors(std::string_view text)
 {
     std::string out;
@@ -50,9 +50,10 @@ std::string WithoutQuotedAuthors(std::string_view text)
             ++k;
         if (k == dashes || k - dashes > 2)
             continue;
+        const bool closeDashes = k - dashes == 2 && dashes == i + 1; // "..."--de Saussure
         if (k < text.size() && text[k] == ' ')
             ++k;
-        if (k < text.size() && IsUpper(text[k])) {
+        if (k < text.size() && (IsUpper(text[k]) || (closeDashes && IsLetter(text[k])))) {
             i = std::min(text.find(';', k), text.size()) - 1;
         }
     }
@@ -123,6 +124,41 @@ std::size_t CountQuotes(std::string_view text)
     return quotes;
 }
 
+bool IsLetterAt(std::string_view text, std::size_t i) { return i < text.size() && IsLetter(text[i]); }
+
+// One quotation mark too many or too few, where the examples themselves do not show it: an
+// apostrophe typed as a quote ("I\"m"), two examples run together ("...the car\"women
+// carrying..."), a quote opened inside a quotation and never closed ("until the \"time_t's wrap
+// around."), or the last example left open.
+void MendStrayQuote(std::string& text)
+{
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == '"' && IsLetterAt(text, i - 1) &&
+            (text[i + 1] == 'm' || text[i + 1] == 's' || text[i + 1] == 't') && !IsLetterAt(text, i + 2)) {
+            text[i] = '\''; // "I"m", "it"s", "don"t"
+            return;
+        }
+    }
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == '"' && text[i - 1] != ' ' && CountQuotes(std::string_view(text).substr(0, i + 1)) % 2 == 0 &&
+            IsLetterAt(text, i + 1)) {
+            text.insert(i + 1, "; \""); // "...the car\"women..."
+            return;
+        }
+    }
+    for (std::size_t i = text.size(); i-- > 1;) {
+        if (text[i] == '"' && text[i - 1] == ' ' && IsLetterAt(text, i + 1) &&
+            CountQuotes(std::string_view(text).substr(0, i)) % 2 != 0) {
+            text.erase(i, 1); // a quote opened inside a quotation
+            return;
+        }
+    }
+    if (!text.ends_with('"'))
+        text.push_back('"');
+    else if (text.find('"') + 1 == text.size()) // "...are available\""
+        text.pop_back();
+}
+
 void CloseOpenQuote(std::string& text)
 {
     if (CountQuotes(text) % 2 == 0)
@@ -143,10 +179,8 @@ void CloseOpenQuote(std::string& text)
             closed.append("; ");
         start = end + 2;
     }
-    if (CountQuotes(closed) % 2 != 0 && !closed.ends_with('"'))
-        closed.push_back('"');
-    else if (CountQuotes(closed) % 2 != 0 && closed.find('"') + 1 == closed.size()) // "...are available\""
-        closed.pop_back();
+    if (CountQuotes(closed) % 2 != 0)
+        MendStrayQuote(closed);
     text = std::move(closed);
 }
 
