@@ -861,6 +861,10 @@ TEST(MkdatComputing, FoldocEntries)
          {"120 reset|Noun|(After 120 volts) To cycle power."}},
         {"close brace\n\n   \"}\".  {ASCII} character 125.\n",
          {"close brace|Noun|\"}\". ASCII character 125."}},
+        // The parenthesis names the entry by its short name, which stands second.
+        {"HyperText Transfer Protocol, Secure\nHTTPS\n\n   <protocol> (HTTPS) A variant of {HTTP}.\n",
+         {"HyperText Transfer Protocol, Secure|Noun|A variant of HTTP.",
+          "HTTPS|Initialism|HyperText Transfer Protocol, Secure: A variant of HTTP."}},
         {"00-database-short\n     The Free On-line Dictionary of Computing\n", {}},
     };
     for (const auto& c : cases) {

@@ -84,8 +84,8 @@ std::size_t ReferenceLength(std::string_view text)
     return url || date ? close + 1 : 0;
 }
 
-// A parenthesis at the front that names the headword again: "(TCP)", "(CPU, processor)".
-std::string_view WithoutRepeatedName(std::string_view text, std::string_view headword)
+// A parenthesis at the front that names the entry again: "(TCP)", "(CPU, processor)".
+std::string_view WithoutRepeatedName(std::string_view text, const std::vector<std::string>& names)
 {
     if (!text.starts_with('('))
         return text;
@@ -97,7 +97,10 @@ std::string_view WithoutRepeatedName(std::string_view text, std::string_view hea
         else if (text[close] == ')' && --depth == 0)
             break;
     }
-    if (close == text.size() || text.substr(1, close - 1).find(headword) == std::string_view::npos)
+    const std::string_view inside = text.substr(1, close == text.size() ? 0 : close - 1);
+    if (close == text.size() || std::none_of(names.begin(), names.end(), [&](const std::string& name) {
+            return inside.find(name) != std::string_view::npos;
+        }))
         return text;
     return Trimmed(text.substr(close + 1));
 }
@@ -141,7 +144,7 @@ std::size_t SenseNumberLength(std::string_view text)
 
 } // namespace
 
-std::string FoldocText(std::string_view paragraph, std::string_view headword)
+std::string FoldocText(std::string_view paragraph, const std::vector<std::string>& names)
 {
     std::string out;
     for (std::size_t i = 0; i < paragraph.size();) {
@@ -177,7 +180,7 @@ std::string FoldocText(std::string_view paragraph, std::string_view headword)
         out.erase(at, 1);
     for (std::size_t at; (at = out.find(" ,")) != std::string::npos;)
         out.erase(at, 1);
-    return TidyDefinition(WithoutPronunciations(WithoutRepeatedName(WithoutPronunciations(Trimmed(out)), headword)));
+    return TidyDefinition(WithoutPronunciations(WithoutRepeatedName(WithoutPronunciations(Trimmed(out)), names)));
 }
 
 std::vector<DictLine> FoldocEntryLines(std::string_view entry)
@@ -212,7 +215,7 @@ std::vector<DictLine> FoldocEntryLines(std::string_view entry)
             const bool list = paragraphs[p].starts_with("See ") && paragraphs[p].find(", ") != std::string::npos;
             if (anyNumbered != numbered[p] || paragraphs[p].starts_with("(Note:") || list)
                 continue;
-            std::string text = FoldocText(paragraphs[p], names.front()); // "(API, or ...)" names the entry
+            std::string text = FoldocText(paragraphs[p], names);
             if (text.empty() || ReferenceLength(paragraphs[p]) == paragraphs[p].size())
                 continue;
             result.push_back(ShortFormLine(name, names, std::move(text), Source::Foldoc, "Noun"));

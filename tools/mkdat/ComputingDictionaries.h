@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,9 +31,9 @@ std::vector<DictLine> FoldocEntryLines(std::string_view entry);
 
 // One paragraph of FOLDOC as one line of plain text: the "<category>" tags, the references
 // that are only a URL ("(http://...)"), the dates of the last change ("(2008-12-09)") and
-// the braces of links removed; a parenthesis at the front that repeats the headword
-// ("(TCP) The most common ...") removed too.
-std::string FoldocText(std::string_view paragraph, std::string_view headword);
+// the braces of links removed; a parenthesis at the front that repeats one of the entry's
+// names ("(TCP) The most common ...") removed too.
+std::string FoldocText(std::string_view paragraph, const std::vector<std::string>& names);
 
 // One VERA entry: the acronym on its first line, what it stands for on the lines after it
 // ("Average Access Time", "Application Binary Interface (POE)"). An acronym that spells what
