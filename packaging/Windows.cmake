@@ -27,7 +27,8 @@ set(papers
   ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt README.txt
   ${PROJECT_SOURCE_DIR}/packaging/windows/COPYRIGHT.txt COPYRIGHT.txt
   ${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt
-  ${PROJECT_SOURCE_DIR}/resources/licenses/GPL-3.txt GPL-3.txt)
+  ${PROJECT_SOURCE_DIR}/resources/licenses/GPL-3.txt GPL-3.txt
+  ${PROJECT_SOURCE_DIR}/resources/licenses/GFDL-1.3.txt GFDL-1.3.txt)
 while(papers)
   list(POP_FRONT papers source name)
   configure_file(${source} ${CMAKE_CURRENT_BINARY_DIR}/papers/${name} @ONLY NEWLINE_STYLE CRLF)

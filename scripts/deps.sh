@@ -5,7 +5,7 @@
 #         CMake's default generator; with gui and dict), build (compilers, CMake, GoogleTest,
 #         Google Benchmark),
 #         gui (Qt 6 Widgets, fontconfig's headers, fonts),
-#         dict (WordNet, GCIDE and a word list, zlib), e2e (Xvfb, xdotool, xclip, a window manager,
+#         dict (WordNet, GCIDE, FOLDOC, VERA and a word list, zlib), e2e (Xvfb, xdotool, xclip, a window manager,
 #         a session bus),
 #         robust (Clang sanitizer and fuzzer runtime of the default Clang), windows (mingw-w64, wine, GoogleTest sources,
 #         NSIS and Python for the installer and its pictures)
@@ -17,7 +17,7 @@ declare -A group=(
   [run]="cmake ninja-build make g++ pkg-config"
   [build]="cmake ninja-build make g++ clang pkg-config libgtest-dev googletest libbenchmark-dev"
   [gui]="qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev fonts-crosextra-caladea fonts-crosextra-carlito fonts-dejavu-core"
-  [dict]="wordnet-base dict-gcide wamerican zlib1g-dev"
+  [dict]="wordnet-base dict-gcide dict-foldoc dict-vera wamerican zlib1g-dev"
   [e2e]="xvfb xauth xdotool xclip x11-utils libx11-dev openbox dbus-daemon"
   [robust]="clang libclang-rt-dev"
   [windows]="mingw-w64 wine wine64 googletest nsis binutils python3"

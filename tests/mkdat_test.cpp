@@ -1,5 +1,6 @@
 // lexorin-mkdat on small excerpts of WordNet and GCIDE written in their real formats, and
 // (where the packages are installed) on the full sources.
+#include "ComputingDictionaries.h"
 #include "DatWriter.h"
 #include "DefinitionText.h"
 #include "Dictionary.h"
@@ -10,6 +11,7 @@
 #include "Inflections.h"
 #include "LookUpCore.h"
 #include "MkdatCommand.h"
+#include "Numerals.h"
 #include "ShortForms.h"
 #include "Utf8.h"
 #include "WordList.h"
@@ -459,21 +461,30 @@ TEST_F(MkdatTest, WordNetExceptionLists)
                                               "remoter|remote|Adjective"}));
 }
 
-TEST_F(MkdatTest, WordNetClassRankFollowsTagCounts)
+TEST_F(MkdatTest, WordNetSenseUseFollowsTagCounts)
 {
-    const auto runRanks = [&] {
-        std::vector<std::pair<std::string, int>> ranks;
+    const auto runUses = [&] {
+        std::vector<std::string> uses;
         for (const DictLine& line : ReadWordNet(WordNetDir())) {
             if (line.Headword == "run")
-                ranks.emplace_back(line.WordClass, line.ClassRank);
+                uses.push_back(line.WordClass + " " + std::to_string(line.Use));
         }
-        return ranks;
+        return uses;
     };
-    // Without cntlist.rev, and on a tie, nouns come first.
-    EXPECT_EQ(runRanks(), (std::vector<std::pair<std::string, int>>{{"Noun", 0}, {"Verb", 1}, {"Verb", 1}}));
-    wordNet_.CountList = "run%1:04:00:: 1 3\nrun%2:38:00:: 1 40\nrun%2:38:01:: 2 2\nremote%3:00:00:: 1 5\n";
+    // Without cntlist.rev no sense has a count.
+    EXPECT_EQ(runUses(), (std::vector<std::string>{"Noun 0", "Verb 0", "Verb 0"}));
+    // Each sense by its own number: the verb's second sense ("flee") is counted apart from the
+    // first, and an adjective satellite (type 5) counts as an adjective.
+    wordNet_.CountList = "run%1:04:00:: 1 3\nrun%2:38:00:: 1 40\nrun%2:38:01:: 2 2\nrun%2:38:02:: 2 1\n"
+                         "remote%5:00:00:far:00 2 5\n";
     wordNet_.Write(WordNetDir());
-    EXPECT_EQ(runRanks(), (std::vector<std::pair<std::string, int>>{{"Noun", 1}, {"Verb", 0}, {"Verb", 0}}));
+    EXPECT_EQ(runUses(), (std::vector<std::string>{"Noun 3", "Verb 40", "Verb 3"}));
+    const std::vector<DictLine> lines = ReadWordNet(WordNetDir());
+    const auto outback = std::find_if(lines.begin(), lines.end(), [](const DictLine& line) {
+        return line.Headword == "remote" && line.Definition == "inaccessible and sparsely populated";
+    });
+    ASSERT_NE(outback, lines.end());
+    EXPECT_EQ(outback->Use, 5u);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -711,6 +722,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "that|Pronoun|Used to point; as, that house.",
                    "that|Conjunction|As a conjunction, that retains much of its force as a demonstrative pronoun.",
                    "that|Adverb|As adverb: To such a degree; so. [Archaic]|dated"}},
+        // A label in the header dates every sense of the entry.
+        EntryCase{"DatedInTheHeader",
+                  "Hir \\Hir\\, pron. [Obs.]\n"
+                  "   Her; their.\n"
+                  "   [1913 Webster]\n",
+                  {"hir|Pronoun|Her; their.|dated"}},
+        EntryCase{"EtymologyInTheHeaderDatesNothing",
+                  "Gin \\Gin\\, conj. [See {Gin}, prep., and compare the R. form.]\n"
+                  "   If. [Scotch] --Jamieson.\n"
+                  "   [1913 Webster]\n",
+                  {"gin|Conjunction|If. [Scotch]|dated"}},
         EntryCase{"ConnectiveIsAConjunction",
                   "But \\But\\, prep., adv. & conj. [OE. bute.]\n"
                   "   1. Except with; unless with. [Obs.]\n"
@@ -750,14 +772,199 @@ TEST_F(MkdatTest, GcideClosedClassesInDictionaryOrder)
                                         "him", "his", "i", "me", "of", "oh", "tho", "though", "we"}));
 }
 
+// What GCIDE's headers say of forms: past tense and participle apart, plurals, and the
+// spellings with accents; words marked old or in parentheses left out.
+TEST(MkdatGcideForms, HeadersNameTheForms)
+{
+    GcideForms forms;
+    std::vector<AccentedSpelling> accented;
+    for (const std::string_view entry : {
+             std::string_view("See \\See\\ (s[=e]), v. t. [imp. {Saw} (s[add]); p. p. {Seen}\n"
+                              "   (s[=e]n); p. pr. & vb. n. {Seeing}.] [OE. seen, sen, seon.]\n"
+                              "   1. To perceive by the eye.\n"
+                              "      [1913 Webster]\n"),
+             std::string_view("Put \\Put\\, v. t. [imp. & p. p. {Put}; p. pr. & vb. n.\n"
+                              "   {Putting}.] [AS. potian to thrust.]\n"
+                              "   1. To move in any direction.\n"),
+             std::string_view("Learn \\Learn\\ (l[~e]rn), v. t. [imp. & p. p. {Learned}\n"
+                              "   (l[~e]rnd), or {Learnt} (l[~e]rnt); p. pr. & vb. n.\n"
+                              "   {Learning}.] [OE. lernen.]\n"
+                              "   1. To gain knowledge of.\n"),
+             std::string_view("Speak \\Speak\\, v. i. [imp. {Spoke}({Spake}Archaic); p. p.\n"
+                              "   {Spoken}({Spoke}, Obs. or Colloq.); p. pr. & vb. n.\n"
+                              "   {Speaking}.] [OE. speken.]\n"
+                              "   1. To utter words.\n"),
+             std::string_view("Eat \\Eat\\ ([=e]t), v. t. [imp. {Ate} ([=a]t; 277), Obsolescent &\n"
+                              "   Colloq. {Eat} ([e^]t); p. p. {Eaten} ([=e]t\"'n), Obs. or\n"
+                              "   Colloq. {Eat} ([e^]t); p. pr. & vb. n. {Eating}.] [OE. eten.]\n"
+                              "   1. To chew and swallow.\n"),
+             std::string_view("Brother \\Broth\"er\\ (br[u^][th]\"[~e]r), n.; pl. {Brothers}\n"
+                              "   (br[u^][th]\"[~e]rz) or {Brethren} (br[e^][th]\"r[e^]n). See\n"
+                              "   {Brethren}. [OE. brother.]\n"
+                              "   1. A male person who has the same father and mother.\n"),
+             std::string_view("Cafe \\Ca`f['e]\"\\, n. [F.]\n"
+                              "   A coffee house; a restaurant.\n"),
+         })
+        ReadEntryForms(entry, forms, accented);
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(forms.Verbs["see"].Past, Words{"saw"});
+    EXPECT_EQ(forms.Verbs["see"].Participle, Words{"seen"});
+    EXPECT_EQ(forms.Verbs["put"].Past, Words{"put"});
+    EXPECT_EQ(forms.Verbs["put"].Participle, Words{"put"});
+    EXPECT_EQ(forms.Verbs["learn"].Past, (Words{"learned", "learnt"}));
+    EXPECT_EQ(forms.Verbs["speak"].Past, Words{"spoke"});   // "Spake" is archaic
+    EXPECT_EQ(forms.Verbs["speak"].Participle, Words{"spoken"});
+    EXPECT_EQ(forms.Verbs["eat"].Past, Words{"ate"});       // the obsolescent "eat" goes
+    EXPECT_EQ(forms.Verbs["eat"].Participle, Words{"eaten"});
+    EXPECT_EQ(forms.Plurals["brother"], (Words{"brothers", "brethren"}));
+    ASSERT_EQ(accented.size(), 1u);
+    EXPECT_EQ(accented[0].Spelling, "caf\u00E9");
+    EXPECT_EQ(accented[0].Classes, Words{"Noun"});
+    EXPECT_EQ(WithoutAccents("caf\u00E9 na\u00EFve r\u00E9sum\u00E9 fa\u00E7ade encyclop\u00E6dia"),
+              "cafe naive resume facade encyclopaedia");
+}
+
+// The computing dictionaries in the format dict-foldoc and dict-vera install.
+TEST(MkdatComputing, FoldocEntries)
+{
+    const struct {
+        std::string_view Entry;
+        std::vector<std::string> Lines; // "headword|class|definition"
+    } cases[] = {
+        {"grep\n\n"
+         "   <tool, information science> <tool> A {Unix} command for\n"
+         "   searching files for lines matching a given {regular\n"
+         "   expression} (RE).\n\n"
+         "   Used by extension to mean \"to look for something\".\n\n"
+         "   (2008-12-09)\n",
+         {"grep|Noun|A Unix command for searching files for lines matching a given regular expression (RE)."}},
+        // Another name of the entry that the short form spells: an Initialism, its expansion first.
+        {"API\nApplication Programming Interface\n\n"
+         "   <programming> (API, or \"application programming interface\")\n"
+         "   The interface by which an {application program} accesses\n"
+         "   {operating system} services {(http://example.org/api)}.\n\n"
+         "   (2003-06-19)\n",
+         {"API|Initialism|Application Programming Interface: The interface by which an application program "
+          "accesses operating system services.",
+          "Application Programming Interface|Noun|The interface by which an application program accesses "
+          "operating system services."}},
+        // Numbered senses, each a line; a note before them and a list of links are left out.
+        {"kernel\n\n"
+         "   (Note: NOT \"kernal\").\n\n"
+         "   1. <operating system> The essential part of {Unix}.\n\n"
+         "   2. <mathematics> The set of elements mapped to zero.\n\n"
+         "   See also {microkernel}, {nanokernel}.\n",
+         {"kernel|Noun|The essential part of Unix.", "kernel|Noun|The set of elements mapped to zero."}},
+        // The Jargon File's pronunciation goes; a quoted brace stays.
+        {"120 reset\n\n"
+         "   /wuhn-twen'tee ree'set/ (After 120 volts) To cycle power.\n",
+         {"120 reset|Noun|(After 120 volts) To cycle power."}},
+        {"close brace\n\n   \"}\".  {ASCII} character 125.\n",
+         {"close brace|Noun|\"}\". ASCII character 125."}},
+        // The parenthesis names the entry by its short name, which stands second.
+        {"HyperText Transfer Protocol, Secure\nHTTPS\n\n   <protocol> (HTTPS) A variant of {HTTP}.\n",
+         {"HyperText Transfer Protocol, Secure|Noun|A variant of HTTP.",
+          "HTTPS|Initialism|HyperText Transfer Protocol, Secure: A variant of HTTP."}},
+        {"00-database-short\n     The Free On-line Dictionary of Computing\n", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        for (const DictLine& line : FoldocEntryLines(c.Entry)) {
+            EXPECT_EQ(line.From, Source::Foldoc);
+            lines.push_back(line.Headword + "|" + line.WordClass + "|" + line.Definition);
+        }
+        EXPECT_EQ(lines, c.Lines) << c.Entry;
+    }
+}
+
+TEST(MkdatComputing, VeraEntries)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"       \nAAT\n       Average Access Time\n", "AAT|Initialism|Average Access Time"},
+        {"ABI\n       Application Binary Interface (POE)\n", "ABI|Initialism|Application Binary Interface (POE)"},
+        {"NASA\n       National Aeronautics and Space Administration (org., USA)\n",
+         "NASA|Abbreviation|National Aeronautics and Space Administration (org., USA)"}, // read as a word
+        {"ABAP4\n       Advanced Business Application Programming/4 (SAP, R/3, 4GL),\n\"ABAP/4\"\n",
+         "ABAP4|Abbreviation|Advanced Business Application Programming/4 (SAP, R/3, 4GL), \"ABAP/4\""},
+        {"ABC\n       Atanasoff-Berry-Computer\n", "ABC|Abbreviation|Atanasoff-Berry-Computer"}, // spells no phrase
+        {"ZZZ\n       ??? (org.)\n", ""},                                  // VERA does not know it
+        {"00databaseinfo\n       This file was converted\n", ""},
+    };
+    for (const auto& [entry, expected] : cases) {
+        std::string line;
+        for (const DictLine& l : VeraEntryLines(entry)) {
+            EXPECT_EQ(l.From, Source::Vera);
+            line += l.Headword + "|" + l.WordClass + "|" + l.Definition;
+        }
+        EXPECT_EQ(line, expected) << entry;
+    }
+}
+
+// Without FOLDOC or VERA the rest is written and one message says what is left out; a broken
+// one stops the run like any other source.
+TEST_F(MkdatTest, ComputingDictionariesAreOptional)
+{
+    ASSERT_EQ(Run(), 0) << err_;
+    EXPECT_NE(err_.find("no FOLDOC in " + GcideDir().string() + " (package dict-foldoc): its part is left out"),
+              std::string::npos)
+        << err_;
+    EXPECT_NE(err_.find("no VERA in"), std::string::npos) << err_;
+    const std::string vera = "       \nAAT\n       Average Access Time\n";
+    const std::string foldoc = "grep\n\n   <tool> A {Unix} command for searching files.\n";
+    WriteFile(GcideDir() / "vera.dict.dz", Gzip(vera));
+    WriteFile(GcideDir() / "vera.index", "AAT\tA\t" + IndexNumber(vera.size()) + "\n");
+    WriteFile(GcideDir() / "foldoc.dict.dz", Gzip(foldoc));
+    WriteFile(GcideDir() / "foldoc.index", "grep\tA\t" + IndexNumber(foldoc.size()) + "\n");
+    ASSERT_EQ(Run(), 0) << err_;
+    EXPECT_EQ(err_, "");
+    DictionaryTable table;
+    LoadDictionaryFile(Output(), table);
+    EXPECT_EQ(LookUp(table, u"AAT"), std::vector<std::string>{"Initialism: Average Access Time"});
+    EXPECT_EQ(LookUp(table, u"grep"), std::vector<std::string>{"Noun: A Unix command for searching files."});
+
+    WriteFile(GcideDir() / "foldoc.index", "grep\tA\tZZZZZZ\n");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(err_.find("foldoc.index:1:"), std::string::npos) << err_;
+}
+
+// The hand-written lines: contractions as typed (both apostrophes), numerals, "I" as written.
+TEST(MkdatHandWritten, ContractionsAndNumerals)
+{
+    std::vector<DictLine> lines = FunctionWordLines();
+    const std::vector<DictLine> numerals = NumeralLines();
+    lines.insert(lines.end(), numerals.begin(), numerals.end());
+    const auto first = [&](std::string_view headword) {
+        const auto found =
+            std::find_if(lines.begin(), lines.end(), [&](const DictLine& line) { return line.Headword == headword; });
+        return found == lines.end() ? std::string() : found->WordClass + ": " + found->Definition;
+    };
+    EXPECT_EQ(first("don't"), "Verb: do not (\"I don't know\", \"don't touch it\")");
+    EXPECT_EQ(first("don\u2019t"), first("don't"));
+    EXPECT_TRUE(first("it's").starts_with("Pronoun: it is; it has")) << first("it's");
+    EXPECT_TRUE(first("o'clock").starts_with("Adverb: ")) << first("o'clock");
+    EXPECT_TRUE(first("I").starts_with("Pronoun: the speaker")) << first("I");
+    EXPECT_EQ(first("i"), "");
+    EXPECT_EQ(first("seven"), "Numeral: the cardinal number 7, one more than six");
+    EXPECT_EQ(first("thirty"), "Numeral: the cardinal number 30, ten more than twenty");
+    EXPECT_EQ(first("million"), "Numeral: the cardinal number 1,000,000, a thousand thousands");
+    EXPECT_EQ(first("first"), "Numeral: the ordinal number of one (1st): coming before all others in order");
+    EXPECT_EQ(first("twelfth"), "Numeral: the ordinal number of twelve (12th): coming next after the eleventh in order");
+    EXPECT_EQ(first("ninetieth"), "Numeral: the ordinal number of ninety (90th): in place 90 of a series");
+    std::size_t contractions = 0;
+    for (const DictLine& line : lines) {
+        EXPECT_EQ(line.From, Source::HandWritten);
+        EXPECT_EQ(TidyDefinition(line.Definition), line.Definition) << line.Headword;
+        contractions += line.Headword.find('\'') != std::string::npos;
+    }
+    EXPECT_GE(contractions, 40u);
+}
+
 // ---------------------------------------------------------------------------------------
 
 DictLine Line(Source from, std::string headword, std::string wordClass, std::string definition,
-              std::uint8_t rank = 0, bool dated = false)
+              std::uint32_t use = 0, bool dated = false)
 {
-    DictLine line{std::move(headword), std::move(wordClass), std::move(definition), from, rank};
-    line.Dated = dated;
-    return line;
+    return {std::move(headword), std::move(wordClass), std::move(definition), from, use, dated};
 }
 
 std::vector<std::string> HeadwordsAndTexts(const std::vector<DictLine>& lines)
@@ -768,24 +975,33 @@ std::vector<std::string> HeadwordsAndTexts(const std::vector<DictLine>& lines)
     return texts;
 }
 
-TEST(MkdatWriter, ArrangeGroupsHeadwordsBySourceClassRankAndDate)
+// One rule for every headword: the hand-written lines, then the senses in use by their
+// count (a tie by source, then the source's order), then the dated senses.
+TEST(MkdatWriter, ArrangeOrdersByUse)
 {
     using enum Source;
     const std::vector<DictLine> lines{
-        Line(WordNet, "run", "Noun", "n1", 1),      Line(WordNet, "run", "Noun", "n2", 1),
-        Line(WordNet, "OH", "Noun", "Ohio", 0),     Line(WordNet, "run", "Verb", "v1", 0),
-        Line(WordNet, "run", "Verb", "v2", 0),      Line(WordNet, "apple", "Noun", "a1", 0),
+        Line(WordNet, "run", "Noun", "n1", 3),      Line(WordNet, "run", "Noun", "n2", 0),
+        Line(WordNet, "OH", "Noun", "Ohio", 0),     Line(WordNet, "run", "Verb", "v1", 40),
+        Line(WordNet, "run", "Verb", "v2", 3),      Line(WordNet, "apple", "Noun", "a1", 0),
         Line(Gcide, "oh", "Interjection", "i1"),    Line(Gcide, "of", "Preposition", "p1 [Obs.]", 0, true),
-        Line(Gcide, "of", "Preposition", "p2"),     Line(Inflection, "runs", "Verb", "r1"),
-        Line(Inflection, "apples", "Noun", "a2"),   Line(FunctionWords, "of", "Preposition", "f1"),
-        Line(Inflection, "runs", "Noun", "r2"),     Line(WordNet, "runs", "Noun", "r0", 0),
+        Line(Gcide, "of", "Preposition", "p2"),     Line(Inflection, "runs", "Verb", "r1", 40),
+        Line(Inflection, "apples", "Noun", "a2"),   Line(HandWritten, "of", "Preposition", "f1"),
+        Line(Inflection, "runs", "Noun", "r2", 3),  Line(WordNet, "runs", "Noun", "r0", 0),
+        // "saw": the past of "see" carries the count of "see"'s sense, above the tool's
+        Line(WordNet, "saw", "Noun", "a hand tool", 4), Line(WordNet, "saw", "Verb", "cut with a saw", 2),
+        Line(Inflection, "saw", "Verb", "past tense of \"see\"", 500),
+        // a sense dated by its source goes last, however much it is used
+        Line(WordNet, "soft", "Adjective", "yielding", 50, true), Line(Gcide, "soft", "Interjection", "be quiet"),
+        Line(Foldoc, "soft", "Noun", "software", 0),
     };
     const Arranged arranged = ArrangeLines(lines, 100);
     EXPECT_EQ(HeadwordsAndTexts(arranged.Lines),
               (std::vector<std::string>{"apple:a1", "apples:a2", "of:f1", "of:p2", "of:p1 [Obs.]", "oh:i1",
-                                        "OH:Ohio", "run:v1", "run:v2", "run:n1", "run:n2", "runs:r0", "runs:r1",
-                                        "runs:r2"}));
-    EXPECT_EQ(arranged.Dropped, (std::array<std::size_t, 4>{}));
+                                        "OH:Ohio", "run:v1", "run:n1", "run:v2", "run:n2", "runs:r1", "runs:r2",
+                                        "runs:r0", "saw:past tense of \"see\"", "saw:a hand tool",
+                                        "saw:cut with a saw", "soft:be quiet", "soft:software", "soft:yielding"}));
+    EXPECT_EQ(arranged.Dropped, (std::array<std::size_t, SourceCount>{}));
 }
 
 TEST(MkdatWriter, ArrangeResolvesSeeReferences)
@@ -835,15 +1051,15 @@ TEST(MkdatWriter, ArrangeKeepsSourcesByPriorityWhenOverCapacity)
     const std::vector<DictLine> lines{
         Line(Inflection, "runs", "Verb", "i1"), Line(Gcide, "of", "Preposition", "g1"),
         Line(WordNet, "run", "Verb", "w1"),     Line(Gcide, "oh", "Interjection", "g2"),
-        Line(WordNet, "apple", "Noun", "w2"),   Line(FunctionWords, "the", "Adjective", "f1"),
+        Line(WordNet, "apple", "Noun", "w2"),   Line(HandWritten, "the", "Adjective", "f1"),
     };
     const auto keeps = [&](std::size_t maxLines) { return HeadwordsAndTexts(ArrangeLines(lines, maxLines).Lines); };
     EXPECT_EQ(keeps(6).size(), 6u);
-    // Function words, WordNet, GCIDE, inflected forms; each source from its own front.
+    // Hand-written lines, WordNet, GCIDE, inflected forms; each source from its own front.
     EXPECT_EQ(keeps(4), (std::vector<std::string>{"apple:w2", "of:g1", "run:w1", "the:f1"}));
     EXPECT_EQ(keeps(2), (std::vector<std::string>{"run:w1", "the:f1"}));
     const Arranged tight = ArrangeLines(lines, 4);
-    EXPECT_EQ(tight.Dropped, (std::array<std::size_t, 4>{0, 1, 0, 1}));
+    EXPECT_EQ(tight.Dropped, (std::array<std::size_t, SourceCount>{0, 1, 0, 1, 0, 0}));
 }
 
 TEST(MkdatWriter, LoaderField)
@@ -894,6 +1110,8 @@ TEST(MkdatInflections, RegularForms)
         {"big", Comparative, {"bigger"}},
         {"late", Superlative, {"latest"}},
         {"happy", Comparative, {"happier"}},
+        {"chairman", Plural, {"chairmen", "chairmans"}}, // the word list tells which
+        {"human", Plural, {"humen", "humans"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> forms = RegularForms(c.Base, c.Kind);
@@ -903,13 +1121,37 @@ TEST(MkdatInflections, RegularForms)
     }
 }
 
-TEST(MkdatInflections, ConfirmedFormsWithTheirBasesFirstSense)
+// The forms as text; what the word list holds and GCIDE's index holds confirm a form alike,
+// but only the word list confirms a regular form beside an irregular one.
+std::vector<std::string> FormLinesOf(const std::vector<DictLine>& wordNet,
+                                     const std::vector<InflectionException>& exceptions,
+                                     const std::vector<std::string>& wordList, const GcideForms& gcide,
+                                     const std::vector<DictLine>& handWritten = {},
+                                     const std::vector<std::string>& gcideHeadwords = {})
+{
+    std::vector<std::string> lines;
+    std::vector<std::string> confirming = wordList;
+    confirming.insert(confirming.end(), gcideHeadwords.begin(), gcideHeadwords.end());
+    const WordSet confirmed(confirming);
+    const WordSet words(wordList);
+    const FormEvidence evidence{&confirmed, &words, &gcide};
+    for (const DictLine& line : InflectedFormLines(wordNet, exceptions, evidence, handWritten)) {
+        EXPECT_EQ(line.From, Source::Inflection);
+        lines.push_back(line.Headword + "|" + line.WordClass + "|" + std::to_string(line.Use) + "|" + line.Definition);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+TEST(MkdatInflections, ConfirmedFormsWithTheirBasesMostUsedSense)
 {
     using enum Source;
     const std::vector<DictLine> wordNet{
-        Line(WordNet, "file", "Noun", "a set of related records; \"the files were lost\"", 1),
-        Line(WordNet, "file", "Verb", "record in a public office", 0),
-        Line(WordNet, "file", "Verb", "smooth with a file", 0),
+        Line(WordNet, "file", "Noun", "a set of related records; \"the files were lost\"", 4),
+        Line(WordNet, "file", "Verb", "record in a public office", 9),
+        Line(WordNet, "file", "Verb", "smooth with a file", 2),
+        Line(WordNet, "voucher", "Noun", "someone who vouches", 0),
+        Line(WordNet, "voucher", "Noun", "a document that serves as evidence", 1), // more used than the first
         Line(WordNet, "mouse", "Noun", "a small rodent"),
         Line(WordNet, "good", "Adjective", "having desirable qualities"),
         Line(WordNet, "well", "Adjective", "in good health"),
@@ -925,31 +1167,101 @@ TEST(MkdatInflections, ConfirmedFormsWithTheirBasesFirstSense)
         {"mice", "mouse", "Noun"}, {"ran", "run", "Verb"},         {"better", "good", "Adjective"},
         {"better", "well", "Adjective"}, {"is", "be", "Verb"},     {"geese", "goose", "Noun"}, // no "goose" here
     };
-    const WordSet confirmed({"files", "filed", "filing", "runned", "Earths", "earth's", "redder", "reddest",
-                             "FBIs", "good", "well", "runs"});
-    const std::vector<DictLine> functionWords{Line(FunctionWords, "is", "Verb", "third person of \"be\"")};
-    std::vector<std::string> lines;
-    for (const DictLine& line : InflectedFormLines(wordNet, exceptions, confirmed, functionWords)) {
-        EXPECT_EQ(line.From, Inflection);
-        lines.push_back(line.Headword + "|" + line.WordClass + "|" + std::to_string(line.ClassRank) + "|" +
-                        line.Definition);
-    }
-    std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         // Two bases that the word list both knows: the one of more senses describes it.
-                         "better|Adjective|0|comparative of \"well\": in good health",
-                         "filed|Verb|0|past tense and past participle of \"file\": record in a public office",
-                         "files|Noun|1|plural of \"file\": a set of related records", // examples left out
-                         "files|Verb|0|third person singular present of \"file\": record in a public office",
-                         "filing|Verb|0|present participle of \"file\": record in a public office",
-                         "mice|Noun|0|plural of \"mouse\": a small rodent",
-                         "ran|Verb|0|past tense or past participle of \"run\": move fast",
-                         "redder|Adjective|0|comparative of \"red\": of the color of blood",
-                         "reddest|Adjective|0|superlative of \"red\": of the color of blood",
-                         "runs|Verb|0|third person singular present of \"run\": move fast",
-                     }));
-    // Not written: "runned" (the exception list gives "run" its past), "earths" (no source
-    // confirms it), "is" (the function words describe it), "geese" (WordNet has no "goose").
+    const std::vector<std::string> words{"files", "filed", "filing", "Earths", "earth's", "redder", "reddest",
+                                         "FBIs", "good", "well", "runs", "vouchers"};
+    const std::vector<DictLine> handWritten{Line(HandWritten, "is", "Verb", "third person of \"be\"")};
+    EXPECT_EQ(FormLinesOf(wordNet, exceptions, words, {}, handWritten, {"runned"}),
+              (std::vector<std::string>{
+                  // A form of two bases: a line for each.
+                  "better|Adjective|0|comparative of \"good\": having desirable qualities",
+                  "better|Adjective|0|comparative of \"well\": in good health",
+                  "filed|Verb|9|past tense and past participle of \"file\": record in a public office",
+                  "files|Noun|4|plural of \"file\": a set of related records", // examples left out
+                  "files|Verb|9|third person singular present of \"file\": record in a public office",
+                  "filing|Verb|9|present participle of \"file\": record in a public office",
+                  "mice|Noun|0|plural of \"mouse\": a small rodent",
+                  // No header of "run" here to tell tense from participle.
+                  "ran|Verb|0|past tense or past participle of \"run\": move fast",
+                  "redder|Adjective|0|comparative of \"red\": of the color of blood",
+                  "reddest|Adjective|0|superlative of \"red\": of the color of blood",
+                  "runs|Verb|0|third person singular present of \"run\": move fast",
+                  "vouchers|Noun|1|plural of \"voucher\": a document that serves as evidence",
+              }));
+    // Not written: "runned" (the exception list gives "run" its past; GCIDE's index is no
+    // word list and no header names "runned"), "earths" (no source confirms it), "is" (the hand-written line describes it),
+    // "geese" (WordNet has no "goose").
+}
+
+// Forms next to irregular ones, as WordNet's exception lists, GCIDE's headers and the word
+// list give them.
+TEST(MkdatInflections, EveryFormAndWhichFormItIs)
+{
+    using enum Source;
+    const std::vector<DictLine> wordNet{
+        Line(WordNet, "go", "Verb", "change location", 300),  Line(WordNet, "see", "Verb", "perceive by sight", 500),
+        Line(WordNet, "seed", "Noun", "a small grain", 3),    Line(WordNet, "learn", "Verb", "gain knowledge", 80),
+        Line(WordNet, "work", "Verb", "exert oneself", 90),   Line(WordNet, "put", "Verb", "put into a place", 200),
+        Line(WordNet, "man", "Noun", "an adult male", 100),   Line(WordNet, "man", "Verb", "take charge of", 1),
+        Line(WordNet, "chairman", "Noun", "the officer who presides", 5),
+        Line(WordNet, "human", "Noun", "any living person", 10),
+        Line(WordNet, "leaf", "Noun", "the main organ of photosynthesis", 20),
+        Line(WordNet, "leave", "Verb", "go away from a place", 60),
+        Line(WordNet, "leave", "Noun", "the period of absence", 8),
+        Line(WordNet, "brother", "Noun", "a male sibling", 40),
+        Line(WordNet, "coordinate", "Verb", "bring into order", 7),
+        Line(WordNet, "bus", "Noun", "a vehicle carrying many passengers", 30),
+        Line(WordNet, "bus", "Verb", "send or move around by bus", 1),
+        Line(WordNet, "foot", "Noun", "the part of the leg below the ankle", 70),
+        Line(WordNet, "foot", "Verb", "pay for something", 2),
+    };
+    const std::vector<InflectionException> exceptions{
+        {"went", "go", "Verb"},        {"gone", "go", "Verb"},          {"saw", "see", "Verb"},
+        {"seen", "see", "Verb"},       {"learnt", "learn", "Verb"},     {"wrought", "work", "Verb"},
+        {"men", "man", "Noun"},        {"leaves", "leaf", "Noun"},      {"leaves", "leave", "Noun"},
+        {"brethren", "brother", "Noun"}, {"co-ordinate", "coordinate", "Verb"},
+        {"busses", "bus", "Noun"},     {"feet", "foot", "Noun"},
+    };
+    const std::vector<std::string> words{"seed", "learned", "worked", "chairmen", "humans", "mans", "brothers",
+                                         "leaves", "gone", "man's", "buses", "foots"};
+    GcideForms gcide;
+    // Go \Go\, v. i. [imp. {Went}; p. p. {Gone}; ...]  See \See\, v. t. [imp. {Saw}; p. p. {Seen}; ...]
+    gcide.Verbs["go"] = {{"went"}, {"gone"}};
+    gcide.Verbs["see"] = {{"saw"}, {"seen"}};
+    gcide.Verbs["learn"] = {{"learned", "learnt"}, {"learned", "learnt"}};
+    gcide.Verbs["put"] = {{"put"}, {"put"}};
+    // Man \Man\, n.; pl. {Men}.  Foot \Foot\, n.; pl. {Feet}.  ("Bus" gives no plural.)
+    gcide.Plurals["man"] = {"men"};
+    gcide.Plurals["foot"] = {"feet"};
+    EXPECT_EQ(FormLinesOf(wordNet, exceptions, words, gcide),
+              (std::vector<std::string>{
+                  "brethren|Noun|40|plural of \"brother\": a male sibling",
+                  "brothers|Noun|40|plural of \"brother\": a male sibling", // the word list's, beside "brethren"
+                  "buses|Noun|30|plural of \"bus\": a vehicle carrying many passengers", // beside "busses"
+                  "buses|Verb|1|third person singular present of \"bus\": send or move around by bus",
+                  "busses|Noun|30|plural of \"bus\": a vehicle carrying many passengers",
+                  "chairmen|Noun|5|plural of \"chairman\": the officer who presides",
+                  "co-ordinate|Verb|7|another spelling of \"coordinate\": bring into order",
+                  "feet|Noun|70|plural of \"foot\": the part of the leg below the ankle",
+                  "foots|Verb|2|third person singular present of \"foot\": pay for something",
+                  "gone|Verb|300|past participle of \"go\": change location",
+                  "humans|Noun|10|plural of \"human\": any living person",
+                  "learned|Verb|80|past tense and past participle of \"learn\": gain knowledge",
+                  "learnt|Verb|80|past tense and past participle of \"learn\": gain knowledge",
+                  "leaves|Noun|20|plural of \"leaf\": the main organ of photosynthesis",
+                  "leaves|Noun|8|plural of \"leave\": the period of absence",
+                  "leaves|Verb|60|third person singular present of \"leave\": go away from a place",
+                  "mans|Verb|1|third person singular present of \"man\": take charge of", // the verb's
+                  "men|Noun|100|plural of \"man\": an adult male",
+                  "put|Verb|200|past tense and past participle of \"put\": put into a place",
+                  "saw|Verb|500|past tense of \"see\": perceive by sight",
+                  "seen|Verb|500|past participle of \"see\": perceive by sight",
+                  "went|Verb|300|past tense of \"go\": change location",
+                  "worked|Verb|90|past tense and past participle of \"work\": exert oneself",
+                  "wrought|Verb|90|past tense or past participle of \"work\": exert oneself",
+              }));
+    // Not written: "seed" (a word of its own that no header names as "see"'s past), "mans"
+    // and "foots" as the nouns' plurals beside the plurals GCIDE names (they are the verbs'
+    // -s), "humen" (not in the word list).
 }
 
 TEST(MkdatShortForms, ClassAndExpansion)
@@ -992,7 +1304,7 @@ TEST(MkdatDefinitionText, QuotesBlanksAndReferences)
     const std::pair<std::string_view, std::string_view> tidy[] = {
         {" having an open chain structure", "having an open chain structure"}, // WordNet's leading blank
         {"express admiration by uttering `ooh' or `aah'", "express admiration by uttering \"ooh\" or \"aah\""},
-        {"\"`ane' is Scottish\"", "\"\"ane\" is Scottish\""},
+        {"\"`ane' is Scottish\"", "\"'ane' is Scottish\""}, // a quote inside a quote takes single marks
         {"mark with a dot; \"dot your `i's\"", "mark with a dot; \"dot your `i's\""}, // never closed
         {"one's own; the users' files", "one's own; the users' files"},
         {"a mark (`) over a vowel", "a mark (`) over a vowel"}, // a lone backtick is a character
@@ -1000,12 +1312,35 @@ TEST(MkdatDefinitionText, QuotesBlanksAndReferences)
         {"\"eat him last\"--Winston Churchill; \"more\"", "\"eat him last\"; \"more\""},
         {"\"Got me--I don't know!\"", "\"Got me--I don't know!\""},
         {"two  blanks ", "two blanks"},
+        // Authors after a dash, however WordNet spaces it
+        {"free; \"Poor Tom's acold\"- Shakespeare", "free; \"Poor Tom's acold\""},
+        {"royal; \"We are not amused\" -Queen Victoria; \"more\"", "royal; \"We are not amused\"; \"more\""},
+        {"\"a well-known fact\" - not an author", "\"a well-known fact\" - not an author"},
+        // Quotes left open or closed twice are closed where the example ends
+        {"move up; \"She ascended from a life of poverty", "move up; \"She ascended from a life of poverty\""},
+        {"parts; \"compound leaves are lobed; \"compound heads\"", "parts; \"compound leaves are lobed\"; \"compound heads\""},
+        {"close in; darkness enclosed him\"", "close in; \"darkness enclosed him\""},
+        {"a branch where services are available\"", "a branch where services are available"},
+        {"take sides; \"I\"m siding against him\"", "take sides; \"I'm siding against him\""},
+        {"purchases; \"she loaded it into the car\"women carrying it\"",
+         "purchases; \"she loaded it into the car\"; \"women carrying it\""},
+        {"prevent this: \"Take this out until the \"time_t's wrap around.\"",
+         "prevent this: \"Take this out until the time_t's wrap around.\""},
+        {"a unit; \"The bond is arbitrary\"--de Saussure", "a unit; \"The bond is arbitrary\""},
+        {"'\"' ASCII character 34", "'\"' ASCII character 34"}, // a quotation mark named, not opened
+        // No loose punctuation at either end
+        {"the work of applying something; \"a topical application\";", "the work of applying something; \"a topical application\""},
+        {"As an exclamatory word:", "As an exclamatory word"},
+        {", but properly a participle. With rejection of; excluding.", "With rejection of; excluding."},
+        {". In view of the fact (that); since.", "In view of the fact (that); since."},
     };
     for (const auto& [raw, text] : tidy)
         EXPECT_EQ(TidyDefinition(raw), text) << raw;
 
     const std::pair<std::string_view, std::optional<std::string>> references[] = {
         {"See Amongst.", "Amongst"},
+        {"Same as Baccare.", "Baccare"},
+        {"Same as bug-compatible, with the additional implication.", std::nullopt},
         {"See Again. [Obs.]", "Again"},
         {"See 1st Himself.", "Himself"},
         {"See Lest, conj. [Obs.]", "Lest"},
@@ -1024,7 +1359,7 @@ TEST(MkdatFunctionWords, EveryLineFitsTheWindow)
 {
     std::set<std::string> seen;
     for (const DictLine& line : FunctionWordLines()) {
-        EXPECT_EQ(line.From, Source::FunctionWords);
+        EXPECT_EQ(line.From, Source::HandWritten);
         const std::u16string wordClass = DecodeUtf8(line.WordClass);
         EXPECT_NE(std::find(WordClassNames.begin(), WordClassNames.end(), wordClass), WordClassNames.end())
             << line.Headword << ": " << line.WordClass;
@@ -1074,10 +1409,10 @@ TEST_F(MkdatTest, OutputLoadsAndAnswersTheUsualLookUps)
     using Lines = std::vector<std::string>;
     EXPECT_EQ(LookUp(table, u"apple"), (Lines{"Noun: fruit with red or yellow or green skin",
                                               "Noun: native Eurasian tree widely cultivated"}));
+    // By the counts of cntlist.rev: verb sense 1 (40), the noun (3), the verb's second (none).
     EXPECT_EQ(LookUp(table, u"run"),
               (Lines{"Verb: move fast by using one's feet; \"Don't run--you'll be out of breath\"",
-                     "Verb: flee; take to one's heels",
-                     "Noun: a score in baseball made by a runner"}));
+                     "Noun: a score in baseball made by a runner", "Verb: flee; take to one's heels"}));
     EXPECT_EQ(LookUp(table, u"he").front(), "Pronoun: the man, boy or male animal already mentioned");
     EXPECT_EQ(LookUp(table, u"he").back(), "Noun: the 5th letter of the Hebrew alphabet");
     EXPECT_EQ(LookUp(table, u"of").at(1),
@@ -1124,11 +1459,12 @@ TEST_F(MkdatTest, CapacityKeepsFunctionWordsAndWordNetFirst)
     options.GcideDir = GcideDir();
     options.WordList = WordList();
     options.Output = dir_ / "small.dat";
-    options.MaxLines = FunctionWordLines().size() + 1;
+    options.MaxLines = FunctionWordLines().size() + NumeralLines().size() + 1;
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(BuildDataFile(options, out, err), 0) << err.str();
-    EXPECT_NE(err.str().find("dropped 0 function-word, 26 WordNet, 11 GCIDE and 11 inflected-form lines"),
+    EXPECT_NE(err.str().find("dropped 0 hand-written, 26 WordNet, 11 GCIDE, 11 inflected-form, 0 FOLDOC and 0 "
+                             "VERA lines"),
               std::string::npos)
         << err.str();
     const std::vector<std::string> lines = FileLines(ReadFile(options.Output));
@@ -1363,6 +1699,28 @@ protected:
     static inline std::unique_ptr<DictionaryTable> table_;
 };
 
+// The text defects a reader would see: a quote collapsed into the next one (""rich" is),
+// an author's name after an example ("..."- Shakespeare), a quote never closed, a definition
+// that stops at ";", "," or ":" or opens with punctuation.
+bool IsCleanText(std::string_view text)
+{
+    std::size_t quotes = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"' && !(i > 0 && i + 1 < text.size() && text[i - 1] == '\'' && text[i + 1] == '\''))
+            ++quotes;
+    }
+    const bool collapsed = text.starts_with("\"\"") || text.find("; \"\"") != std::string_view::npos;
+    bool authorTail = false;
+    for (std::size_t at = text.find("\"- "); at != std::string_view::npos; at = text.find("\"- ", at + 1)) {
+        const bool closing = std::count(text.begin(), text.begin() + std::ptrdiff_t(at) + 1, '"') % 2 == 0;
+        authorTail = authorTail ||
+                     (closing && at + 3 < text.size() && std::isupper(static_cast<unsigned char>(text[at + 3])));
+    }
+    return !collapsed && !authorTail && text.find("\"--") == std::string_view::npos && quotes % 2 == 0 &&
+           !text.ends_with(';') && !text.ends_with(',') && !text.ends_with(':') && !text.starts_with(',') &&
+           !text.starts_with('.') && !text.starts_with(';');
+}
+
 TEST_F(MkdatInstalledSources, FitsTheTableWithRoomLeftAndEveryLineIsClean)
 {
     const std::vector<std::string> lines = FileLines(content_);
@@ -1387,7 +1745,8 @@ TEST_F(MkdatInstalledSources, FitsTheTableWithRoomLeftAndEveryLineIsClean)
                            definition.find("[abbr.]") == std::string::npos &&
                            definition.find("--Shak.") == std::string::npos &&
                            definition.find("--Chaucer.") == std::string::npos &&
-                           !(definition.starts_with("See ") && SeeReferenceTarget(definition)) &&
+                           !SeeReferenceTarget(definition) && // "See X.", "Same as X." resolved or gone
+                           IsCleanText(definition) &&
                            seen.insert(folded).second; // no duplicate, nor one in another case
         if (!clean && ++faults <= 10)
             ADD_FAILURE() << "line " << line;
@@ -1415,7 +1774,8 @@ TEST_F(MkdatInstalledSources, LookUpsAReaderTries)
         {u"children", "Noun", {"plural of \"child\"", "young person"}},
         {u"FBI", "Initialism", {"Federal Bureau of Investigation"}},
         {u"U.S.", "Abbreviation", {"United States"}},
-        {u"running", "Adjective", {"moving"}}, // a word of its own: its own senses come first
+        // The participle carries the use of "run", far above the adjective's own.
+        {u"running", "Verb", {"present participle of \"run\""}},
         // WordNet's sense counts use "file" more as a verb; its forms follow that order.
         {u"files", "Verb", {"third person singular present of \"file\""}},
         {u"was", "Verb", {"past of \"be\""}},
@@ -1427,7 +1787,48 @@ TEST_F(MkdatInstalledSources, LookUpsAReaderTries)
         {u"called", "Verb", {"past tense and past participle of \"call\""}},
         {u"including", "Verb", {"present participle of \"include\""}},
         {u"DNA", "Initialism", {"deoxyribonucleic acid"}},
-        {u"10", "Numeral", {"ten"}},
+        {u"10", "Numeral", {"one more than nine"}},
+        // Every form, and which form it is: regular beside irregular, -men, tense or participle
+        {u"worked", "Verb", {"past tense and past participle of \"work\""}},
+        {u"learned", "Verb", {"past tense and past participle of \"learn\""}},
+        {u"women", "Noun", {"plural of \"woman\"", "female"}},
+        {u"chairmen", "Noun", {"plural of \"chairman\""}},
+        {u"brothers", "Noun", {"plural of \"brother\""}},
+        {u"buses", "Noun", {"plural of \"bus\"", "vehicle"}},
+        {u"went", "Verb", {"past tense of \"go\""}},
+        {u"gone", "Verb", {"past participle of \"go\""}},
+        {u"took", "Verb", {"past tense of \"take\""}},
+        // The sense in use first: the form of the much used word before the word's own senses
+        {u"saw", "Verb", {"past tense of \"see\"", "perceive by sight"}},
+        {u"found", "Verb", {"\"find\""}},
+        {u"felt", "Verb", {"\"feel\""}},
+        {u"men", "Noun", {"plural of \"man\""}},
+        {u"also", "Adverb", {"in addition"}},
+        {u"soft", "Adjective", {"yielding"}},
+        {u"cause", "Verb", {"give rise to"}},
+        // What people type
+        {u"don't", "Verb", {"do not"}},
+        {u"don\u2019t", "Verb", {"do not"}},
+        {u"it's", "Pronoun", {"it is", "it has"}},
+        {u"I'm", "Pronoun", {"I am"}},
+        {u"can't", "Verb", {"cannot"}},
+        {u"won't", "Verb", {"will not"}},
+        {u"let's", "Verb", {"let us"}},
+        {u"o'clock", "Adverb", {"hour"}},
+        {u"I", "Pronoun", {"speaker or writer"}},
+        {u"hers", "Pronoun", {"belonging to her"}},
+        {u"caf\u00E9", "Noun", {"restaurant"}},
+        // Numerals
+        {u"seven", "Numeral", {"7", "one more than six"}},
+        {u"hundred", "Numeral", {"100"}},
+        {u"first", "Numeral", {"1st"}},
+        {u"twelfth", "Numeral", {"12th"}},
+        // Computing's words
+        {u"grep", "Noun", {"Unix", "regular expression"}},
+        {u"namespace", "Noun", {"identifiers"}},
+        {u"GCC", "Noun", {"GNU Compiler Collection"}},
+        {u"HTTPS", "Initialism", {"Secure"}},
+        {u"AAT", "Initialism", {"Average Access Time"}},
     };
     for (const auto& c : cases) {
         const std::string word = Utf8(std::u16string(c.Word));
@@ -1450,6 +1851,15 @@ TEST_F(MkdatInstalledSources, LookUpsAReaderTries)
     // Numerals once: not again as adjectives with the same text.
     const std::vector<std::string> ten = LookUp(*table_, u"10");
     EXPECT_EQ(std::count_if(ten.begin(), ten.end(), [](const std::string& l) { return l.starts_with("Adjective: "); }), 0);
+    // The other senses of a numeral stay, after its Numeral line.
+    const std::vector<std::string> one = LookUp(*table_, u"one");
+    EXPECT_TRUE(std::any_of(one.begin(), one.end(), [](const std::string& l) { return l.starts_with("Pronoun: "); }));
+    // A form of two bases: a line for each.
+    const std::vector<std::string> leaves = LookUp(*table_, u"leaves");
+    for (const std::string_view base : {"plural of \"leaf\"", "third person singular present of \"leave\""})
+        EXPECT_TRUE(std::any_of(leaves.begin(), leaves.end(),
+                                [&](const std::string& l) { return l.find(base) != std::string::npos; }))
+            << base;
     // Modern senses first: the obsolete preposition "a" comes after every current sense.
     const std::vector<std::string> a = LookUp(*table_, u"a");
     EXPECT_EQ(a.back().find("[Obs.]") != std::string::npos, true) << a.back();

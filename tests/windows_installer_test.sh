@@ -90,7 +90,7 @@ fi
 # Install. The installer asks for no elevation, so it runs to its end with the user's rights.
 timeout 120 wine "$installer" /S || fail "the silent install ended with status $?"
 step "installed"
-for name in dicttest.exe lexorin-lookup.exe en.dat README.txt COPYRIGHT.txt LICENSE.txt GPL-3.txt Uninstall.exe; do
+for name in dicttest.exe lexorin-lookup.exe en.dat README.txt COPYRIGHT.txt LICENSE.txt GPL-3.txt GFDL-1.3.txt Uninstall.exe; do
     [[ -s "$install_dir/$name" ]] || fail "no $name in $install_dir"
 done
 [[ -s "$link" ]] || fail "no Start-menu link $link"

@@ -16,7 +16,7 @@ fail() { echo "FAIL: $(basename "$zip"): $*" >&2; status=1; }
 dir=$work/$top
 [[ -d "$dir" ]] || { fail "no folder $top inside"; exit 1; }
 
-files=(dicttest.exe lexorin-lookup.exe en.dat README.txt COPYRIGHT.txt LICENSE.txt GPL-3.txt)
+files=(dicttest.exe lexorin-lookup.exe en.dat README.txt COPYRIGHT.txt LICENSE.txt GPL-3.txt GFDL-1.3.txt)
 for name in "${files[@]}"; do
     [[ -s "$dir/$name" ]] || fail "lacks $name"
 done

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <set>
 
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -54,12 +55,20 @@ struct FirstLines {
     std::map<std::pair<std::string, std::string>, std::size_t> OfClass;
 };
 
+// A reference resolves to the first sense of its target, of its own class when the target
+// has one; a reference in a class the hand-written tables already describe for the same
+// headword goes ("hers": "See Her." would give "her"'s object sense).
 void ResolveSeeReferences(std::vector<DictLine>& lines, std::vector<std::size_t>& order)
 {
     std::vector<std::optional<std::string>> targets(lines.size());
     FirstLines first;
+    std::set<std::pair<std::string_view, std::string_view>> handWritten; // (headword, class)
     for (const std::size_t i : order) {
-        if (lines[i].From == Source::Gcide)
+        if (lines[i].From == Source::HandWritten)
+            handWritten.emplace(lines[i].Headword, lines[i].WordClass);
+    }
+    for (const std::size_t i : order) {
+        if (lines[i].From == Source::Gcide || lines[i].From == Source::Foldoc)
             targets[i] = SeeReferenceTarget(lines[i].Definition);
         if (targets[i])
             continue;
@@ -79,7 +88,7 @@ void ResolveSeeReferences(std::vector<DictLine>& lines, std::vector<std::size_t>
             const auto any = first.OfHeadword.find(target);
             source = any != first.OfHeadword.end() ? any->second : lines.size();
         }
-        if (source == lines.size())
+        if (source == lines.size() || handWritten.contains({lines[i].Headword, lines[i].WordClass}))
             gone[i] = true;
         else
             lines[i].Definition = "same as \"" + target + "\": " + lines[source].Definition;
@@ -119,21 +128,22 @@ void DropDuplicates(std::vector<DictLine>& lines, const std::vector<std::string>
 std::vector<bool> KeptForCapacity(const std::vector<DictLine>& lines, const std::vector<std::size_t>& order,
                                   std::size_t maxLines)
 {
-    constexpr std::array<Source, 4> Priority{Source::FunctionWords, Source::WordNet, Source::Gcide, Source::Inflection};
+    constexpr std::array<Source, SourceCount> Priority{Source::HandWritten, Source::WordNet, Source::Gcide,
+                                                       Source::Inflection, Source::Foldoc, Source::Vera};
     std::vector<bool> alive(lines.size());
-    std::array<std::size_t, 4> count{};
+    std::array<std::size_t, SourceCount> count{};
     for (const std::size_t i : order) {
         alive[i] = true;
         ++count[std::size_t(lines[i].From)];
     }
-    std::array<std::size_t, 4> room{};
+    std::array<std::size_t, SourceCount> room{};
     std::size_t left = maxLines;
     for (const Source source : Priority) {
         room[std::size_t(source)] = std::min(left, count[std::size_t(source)]);
         left -= room[std::size_t(source)];
     }
     std::vector<bool> kept(lines.size());
-    std::array<std::size_t, 4> taken{};
+    std::array<std::size_t, SourceCount> taken{};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto source = std::size_t(lines[i].From);
         if (alive[i] && taken[source] < room[source]) {
@@ -157,12 +167,16 @@ Arranged ArrangeLines(std::vector<DictLine> lines, std::size_t maxLines)
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (const int byKey = keys[a].compare(keys[b]); byKey != 0)
             return byKey < 0;
+        const bool handA = lines[a].From == Source::HandWritten;
+        const bool handB = lines[b].From == Source::HandWritten;
+        if (handA != handB)
+            return handA;
         if (lines[a].Dated != lines[b].Dated)
             return lines[b].Dated;
+        if (lines[a].Use != lines[b].Use)
+            return lines[a].Use > lines[b].Use;
         if (lines[a].From != lines[b].From)
             return lines[a].From < lines[b].From;
-        if (lines[a].ClassRank != lines[b].ClassRank)
-            return lines[a].ClassRank < lines[b].ClassRank;
         return a < b;
     });
     ResolveSeeReferences(lines, order);

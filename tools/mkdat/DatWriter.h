@@ -23,23 +23,27 @@ public:
 struct Arranged {
     std::vector<DictLine> Lines;
     // Lines left out for the table's capacity, by source (index: Source's value).
-    std::array<std::size_t, 4> Dropped{};
+    std::array<std::size_t, SourceCount> Dropped{};
 };
 
 // The lines in file order. The window lists matches in file order, so what matters is the
 // order inside one headword: the lines of a headword, its spellings in any case together,
-// stand one after another, by source (see Source), WordNet's by ClassRank, each source's in
-// its own order (for WordNet, sense order), and the senses marked Dated after all others.
+// stand one after another:
+// 1. the hand-written lines, in their table's order;
+// 2. the senses in use, the most used first (Use), a tie by source (see Source) and then
+//    in the source's own order;
+// 3. the senses marked Dated, in the same order among themselves.
 // Headwords follow each other by their a..z-folded UTF-8 bytes.
 // On the way:
-// - a GCIDE sense that is only "See X." takes X's first sense (of its own class if X has
-//   one): `same as "x": ...`; when the file has no X, it goes;
+// - a GCIDE or FOLDOC sense that is only "See X." or "Same as X." takes X's first sense (of its own
+//   class if X has one): `same as "x": ...`; when the file has no X, or a hand-written line
+//   already gives the headword in that class, it goes;
 // - of lines with the same class and text whose headwords differ at most in case, only the
 //   first stays, under the spelling with the fewest capitals ("earth" before "Earth"), which
 //   a reader types.
-// When more than maxLines remain, they are kept by source, the function words first, then
-// WordNet, GCIDE and the inflected forms, each from the front of its own order; the rest is
-// dropped and counted.
+// When more than maxLines remain, they are kept by source, the hand-written lines first, then
+// WordNet, GCIDE, the inflected forms, FOLDOC and VERA, each from the front of its own
+// order; the rest is dropped and counted.
 Arranged ArrangeLines(std::vector<DictLine> lines, std::size_t maxLines);
 
 // One field as the loader takes it: TAB, CR, LF, 0x1A and the other control characters

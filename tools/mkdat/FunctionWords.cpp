@@ -67,7 +67,7 @@ constexpr Sense Table[] = {
     {"whether", "Conjunction", "introduces a choice or a question (\"ask whether it works\", \"whether or not\")"},
     {"if", "Conjunction", "on condition that; in case; whether (\"if it rains, stay in\")"},
     // Personal and possessive pronouns
-    {"i", "Pronoun", "the speaker or writer, as subject (written \"I\")"},
+    {"I", "Pronoun", "the speaker or writer, as subject (\"I know\")"},
     {"me", "Pronoun", "object form of \"I\" (\"give it to me\")"},
     {"my", "Pronoun", "belonging to me (\"my book\")"},
     {"mine", "Pronoun", "the one or ones belonging to me (\"the book is mine\")"},
@@ -134,6 +134,9 @@ constexpr Sense Table[] = {
     {"although", "Conjunction", "in spite of the fact that; even though"},
     {"though", "Conjunction", "in spite of the fact that; even if"},
     {"unless", "Conjunction", "except if; if not (\"unless you agree\")"},
+    {"while", "Conjunction", "during the time that; whereas (\"read while you wait\", \"one is red while the other is blue\")"},
+    {"since", "Conjunction", "from the time when; because (\"since we met\", \"since it is late, stay\")"},
+    {"until", "Conjunction", "up to the time when or of (\"wait until it stops\", \"until Friday\")"},
     {"than", "Conjunction", "introduces the second part of a comparison (\"more than enough\", \"older than me\")"},
     // Prepositions
     {"of", "Preposition", "belonging to, part of, made from or about (\"the end of the line\", \"a cup of tea\", \"the terms of this licence\")"},
@@ -147,9 +150,91 @@ constexpr Sense Table[] = {
     {"from", "Preposition", "starting at; out of; sent or given by (\"from here\", \"a letter from home\")"},
     {"into", "Preposition", "to the inside of; so as to become (\"go into the room\", \"turn it into text\")"},
     {"about", "Preposition", "on the subject of; concerning (\"a book about birds\")"},
+    {"through", "Preposition", "in at one side and out at the other; by way of; by means of (\"through the door\", \"through the post\")"},
+    {"after", "Preposition", "later than; behind; following (\"after lunch\", \"close the door after you\")"},
+    {"before", "Preposition", "earlier than; in front of (\"before noon\", \"before the court\")"},
+    {"over", "Preposition", "above; across; more than; during (\"over the door\", \"over the river\", \"over ten files\")"},
+    {"under", "Preposition", "below; less than; governed by (\"under the table\", \"under ten minutes\", \"under the licence\")"},
+    {"between", "Preposition", "in the space or time that separates two things (\"between the lines\", \"between 1 and 10\")"},
+    {"among", "Preposition", "in the middle of; shared by (\"among friends\", \"divided among them\")"},
+    {"within", "Preposition", "inside; not beyond (\"within the box\", \"within a week\")"},
+    {"without", "Preposition", "not having; not with (\"without a key\", \"run it without options\")"},
+    {"against", "Preposition", "in opposition to; touching and leaning on (\"against the rules\", \"against the wall\")"},
+    {"across", "Preposition", "from one side to the other of (\"across the road\")"},
+    {"near", "Preposition", "close to (\"near the station\")"},
+    {"up", "Preposition", "to or at a higher place on (\"up the hill\")"},
+    {"down", "Preposition", "to or at a lower place on; along (\"down the stairs\", \"down the road\")"},
+    {"during", "Preposition", "throughout or at some point in (\"during the night\")"},
     {"as", "Conjunction", "in the way that; while; because (\"do as I say\", \"as it is late\")"},
     {"as", "Preposition", "in the role of (\"use it as a guide\")"},
     {"etc", "Abbreviation", "et cetera: and so on; and other things of the same kind"},
+    // Contractions: a negative auxiliary is a Verb, a pronoun or question word with its verb
+    // takes the class of its first word ("it's": Pronoun, "where's": Adverb).
+    {"don't", "Verb", "do not (\"I don't know\", \"don't touch it\")"},
+    {"doesn't", "Verb", "does not (\"it doesn't work\")"},
+    {"didn't", "Verb", "did not (\"we didn't go\")"},
+    {"isn't", "Verb", "is not (\"it isn't here\")"},
+    {"aren't", "Verb", "are not; in questions also am not (\"they aren't ready\", \"aren't I lucky?\")"},
+    {"wasn't", "Verb", "was not"},
+    {"weren't", "Verb", "were not"},
+    {"haven't", "Verb", "have not (\"I haven't seen it\")"},
+    {"hasn't", "Verb", "has not"},
+    {"hadn't", "Verb", "had not"},
+    {"can't", "Verb", "cannot; can not (\"I can't swim\")"},
+    {"couldn't", "Verb", "could not"},
+    {"won't", "Verb", "will not (\"it won't start\")"},
+    {"wouldn't", "Verb", "would not"},
+    {"shan't", "Verb", "shall not"},
+    {"shouldn't", "Verb", "should not"},
+    {"mustn't", "Verb", "must not"},
+    {"mightn't", "Verb", "might not"},
+    {"needn't", "Verb", "need not (\"you needn't worry\")"},
+    {"ain't", "Verb", "am not, is not, are not; has not, have not (informal speech)"},
+    {"could've", "Verb", "could have (\"it could've been worse\")"},
+    {"should've", "Verb", "should have"},
+    {"would've", "Verb", "would have"},
+    {"might've", "Verb", "might have"},
+    {"must've", "Verb", "must have"},
+    {"let's", "Verb", "let us: proposes that the speaker and others do something (\"let's go\")"},
+    {"I'm", "Pronoun", "I am (\"I'm ready\")"},
+    {"I've", "Pronoun", "I have (\"I've finished\")"},
+    {"I'll", "Pronoun", "I will; I shall"},
+    {"I'd", "Pronoun", "I would; I had (\"I'd like that\", \"I'd seen it\")"},
+    {"you're", "Pronoun", "you are (\"you're right\"); not to be confused with \"your\""},
+    {"you've", "Pronoun", "you have"},
+    {"you'll", "Pronoun", "you will"},
+    {"you'd", "Pronoun", "you would; you had"},
+    {"he's", "Pronoun", "he is; he has (\"he's here\", \"he's gone\")"},
+    {"he'll", "Pronoun", "he will"},
+    {"he'd", "Pronoun", "he would; he had"},
+    {"she's", "Pronoun", "she is; she has"},
+    {"she'll", "Pronoun", "she will"},
+    {"she'd", "Pronoun", "she would; she had"},
+    {"it's", "Pronoun", "it is; it has (\"it's late\", \"it's been a year\"); not to be confused with \"its\""},
+    {"it'll", "Pronoun", "it will"},
+    {"it'd", "Pronoun", "it would; it had"},
+    {"we're", "Pronoun", "we are"},
+    {"we've", "Pronoun", "we have"},
+    {"we'll", "Pronoun", "we will; we shall"},
+    {"we'd", "Pronoun", "we would; we had"},
+    {"they're", "Pronoun", "they are (\"they're here\"); not to be confused with \"their\" or \"there\""},
+    {"they've", "Pronoun", "they have"},
+    {"they'll", "Pronoun", "they will"},
+    {"they'd", "Pronoun", "they would; they had"},
+    {"that's", "Pronoun", "that is; that has (\"that's right\")"},
+    {"that'll", "Pronoun", "that will"},
+    {"there's", "Pronoun", "there is; there has (\"there's a problem\")"},
+    {"what's", "Pronoun", "what is; what has (\"what's that?\")"},
+    {"who's", "Pronoun", "who is; who has (\"who's there?\"); not to be confused with \"whose\""},
+    {"who'd", "Pronoun", "who would; who had"},
+    {"who'll", "Pronoun", "who will"},
+    {"here's", "Adverb", "here is (\"here's your change\")"},
+    {"where's", "Adverb", "where is; where has"},
+    {"how's", "Adverb", "how is; how has (\"how's it going?\")"},
+    {"when's", "Adverb", "when is; when has"},
+    {"o'clock", "Adverb", "of the clock: after a number, names the hour (\"at five o'clock\")"},
+    {"y'all", "Pronoun", "you all: you, said to two or more people (informal, Southern US)"},
+    {"ma'am", "Noun", "madam: a polite way to address a woman"},
 };
 
 } // namespace
@@ -157,9 +242,17 @@ constexpr Sense Table[] = {
 std::vector<DictLine> FunctionWordLines()
 {
     std::vector<DictLine> lines;
-    for (const Sense& sense : Table)
+    for (const Sense& sense : Table) {
         lines.push_back({std::string(sense.Headword), std::string(sense.WordClass), std::string(sense.Definition),
-                         Source::FunctionWords, 0});
+                         Source::HandWritten});
+        // A contraction is also typed with the typographic apostrophe ("don’t").
+        if (const std::size_t apostrophe = sense.Headword.find('\''); apostrophe != std::string_view::npos) {
+            std::string curly(sense.Headword);
+            curly.replace(apostrophe, 1, "\u2019");
+            lines.push_back({std::move(curly), std::string(sense.WordClass), std::string(sense.Definition),
+                             Source::HandWritten});
+        }
+    }
     return lines;
 }
 

@@ -199,9 +199,9 @@ std::string CleanGcideSense(std::string_view cleanText)
 
 bool HasDatedLabel(std::string_view text)
 {
-    static constexpr std::array<std::string_view, 14> Labels{
+    static constexpr std::array<std::string_view, 16> Labels{
         "Obs.", "Obs", "Obsolete", "Archaic", "Archaic.", "R.", "Rare", "Rare.",
-        "Prov.", "Dial.", "Dialect", "Dialect.", "Scot.", "Local"};
+        "Prov.", "Dial.", "Dialect", "Dialect.", "Scot.", "Scotch", "Scotch.", "Local"};
     for (std::size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
         const std::size_t close = text.find(']', open);
         if (close == std::string_view::npos)
@@ -219,6 +219,29 @@ bool HasDatedLabel(std::string_view text)
         }
     }
     return false;
+}
+
+std::string WithoutAccents(std::string_view text)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            for (const auto& [name, character] : Codes) {
+                const bool accent = name.size() == 2 && std::string_view("'`\"^~,").find(name[0]) != std::string_view::npos;
+                const bool ligature = name == "ae" || name == "AE" || name == "oe" || name == "OE";
+                if ((accent || ligature) && text.substr(i).starts_with(character)) {
+                    plain.append(accent ? name.substr(1) : name);
+                    i += character.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            plain.push_back(text[i++]);
+    }
+    return plain;
 }
 
 std::optional<std::string_view> CharacterOfCode(std::string_view code)

@@ -31,6 +31,10 @@ std::string CleanGcideSense(std::string_view cleanText);
 // "[R.]" (rare), "[Prov. Eng.]", "[Scot.]", "[Dial.]", "[Local, U.S.]" ...
 bool HasDatedLabel(std::string_view text);
 
+// The text with the accented letters GCIDE writes as codes made plain: "café" -> "cafe",
+// "naïve" -> "naive", "encyclopædia" -> "encyclopaedia".
+std::string WithoutAccents(std::string_view text);
+
 // A headword as the entry spells it between backslashes ("Ab*bre`vi*a\"tion", "Ab\"b['e]`"):
 // syllable and stress marks removed, character codes decoded.
 std::string CleanGcideSpelling(std::string_view spelling);

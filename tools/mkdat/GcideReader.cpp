@@ -4,6 +4,7 @@
 #include "GcideMarkup.h"
 #include "ShortForms.h"
 #include "SourceFile.h"
+#include "TextCursor.h"
 
 #include <algorithm>
 #include <optional>
@@ -17,41 +18,6 @@ bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 bool IsLower(char c) noexcept { return c >= 'a' && c <= 'z'; }
 bool IsUpper(char c) noexcept { return c >= 'A' && c <= 'Z'; }
 
-void SkipSpaces(std::string_view text, std::size_t& i)
-{
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-}
-
-void SkipWhiteSpace(std::string_view text, std::size_t& i)
-{
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\n'))
-        ++i;
-}
-
-// Moves past a bracketed group that opens at i, nested groups of the same kind included.
-// A group never spans an empty line; one that is not closed before it is left alone.
-bool SkipGroup(std::string_view text, std::size_t& i)
-{
-    const char open = text[i];
-    const char close = open == '(' ? ')' : ']';
-    int depth = 0;
-    for (std::size_t j = i; j < text.size(); ++j) {
-        if (text[j] == open) {
-            ++depth;
-        } else if (text[j] == close && --depth == 0) {
-            i = j + 1;
-            return true;
-        } else if (text[j] == '\n') {
-            std::size_t k = j + 1;
-            SkipSpaces(text, k);
-            if (k >= text.size() || text[k] == '\n')
-                return false;
-        }
-    }
-    return false;
-}
-
 // The end of the line on which every bracket and parenthesis opened from i on is closed and
 // a sentence ends ("; but properly a / participle."), or of the last line before an empty one.
 std::size_t EndOfBracketedLine(std::string_view text, std::size_t i)
@@ -63,40 +29,39 @@ std::size_t EndOfBracketedLine(std::string_view text, std::size_t i)
         } else if ((text[j] == ']' || text[j] == ')') && depth > 0) {
             --depth;
         } else if (text[j] == '\n') {
-            std::size_t k = j + 1;
-            SkipSpaces(text, k);
+            TextCursor next(text, j + 1);
+            next.SkipSpaces();
             std::size_t last = j;
             while (last > i && text[last - 1] == ' ')
                 --last;
             const bool sentenceEnds =
                 last > i && (text[last - 1] == '.' || text[last - 1] == ']' || text[last - 1] == ')');
-            if ((depth == 0 && sentenceEnds) || k >= text.size() || text[k] == '\n')
+            if ((depth == 0 && sentenceEnds) || next.AtEnd() || next.Front() == '\n')
                 return j;
         }
     }
     return text.size();
 }
 
+bool EndsName(char c) noexcept { return c == '\\' || c == '\n' || c == ',' || c == '(' || c == '[' || c == '{'; }
+
 // One "Name \Spel*ling\" of the headword list, and the pronunciation in parentheses that may
 // follow it. The name is dictd's plain key; the spelling is the dictionary's own.
-bool ReadHeadword(std::string_view text, std::size_t& i, std::string& spelling)
+bool ReadHeadword(TextCursor& cursor, std::string& spelling)
 {
-    std::size_t j = i;
-    while (j < text.size() && text[j] != '\\') {
-        if (text[j] == '\n' || text[j] == ',' || text[j] == '(' || text[j] == '[' || text[j] == '{' ||
-            j - i > 80)
-            return false;
-        ++j;
-    }
-    const std::size_t close = j < text.size() ? text.find('\\', j + 1) : std::string_view::npos;
-    if (close == std::string_view::npos || text.substr(j + 1, close - j - 1).find('\n') != std::string_view::npos)
+    TextCursor k = cursor;
+    const std::string_view name = k.ConsumeWhile([](char c) { return !EndsName(c); });
+    if (name.size() > 80 || !k.ConsumeFront('\\'))
         return false;
-    spelling = CleanGcideSpelling(text.substr(j + 1, close - j - 1));
-    i = close + 1;
-    std::size_t k = i;
-    SkipSpaces(text, k);
-    if (k < text.size() && text[k] == '(' && SkipGroup(text, k))
-        i = k;
+    const std::size_t close = k.Rest().find('\\');
+    if (close == std::string_view::npos || k.Rest().substr(0, close).find('\n') != std::string_view::npos)
+        return false;
+    spelling = CleanGcideSpelling(k.Rest().substr(0, close));
+    k.Advance(close + 1);
+    cursor = k;
+    k.SkipSpaces();
+    if (k.Front() == '(' && k.ConsumeGroup())
+        cursor = k;
     return !spelling.empty();
 }
 
@@ -110,127 +75,106 @@ bool IsCitationLine(std::string_view text)
     return IsCitation(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
-std::string_view LineAt(std::string_view text, std::size_t start)
-{
-    const std::size_t end = text.find('\n', start);
-    return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
+std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
 
 struct Header {
     std::vector<std::string> Spellings;
     std::vector<std::string> PartOfSpeech; // "adv.", "conj." ... in the entry's order
+    std::size_t PartsEnd = 0;              // where the notes after the parts of speech begin
     std::size_t BodyStart = 0;
 };
 
 // "Tho \Tho\, Though \Though\": every "Name \Spelling\" of the entry, with the blanks, commas
-// and "or"/"and" between them. Leaves i after the last one.
-bool ReadHeadwords(std::string_view entry, std::size_t& i, Header& header)
+// and "or"/"and" between them. Leaves the cursor after the last one.
+bool ReadHeadwords(TextCursor& cursor, Header& header)
 {
     std::string spelling;
-    if (!ReadHeadword(entry, i, spelling))
+    if (!ReadHeadword(cursor, spelling))
         return false;
     header.Spellings.push_back(spelling);
     for (;;) {
-        std::size_t k = i;
-        SkipSpaces(entry, k);
-        if (k < entry.size() && entry[k] == ',')
-            ++k;
-        SkipWhiteSpace(entry, k);
-        for (const std::string_view joiner : {"or ", "and "}) {
-            if (entry.substr(k).starts_with(joiner))
-                k += joiner.size();
-        }
-        if (!ReadHeadword(entry, k, spelling))
+        TextCursor k = cursor;
+        k.SkipSpaces();
+        k.ConsumeFront(',');
+        k.SkipWhiteSpace();
+        for (const std::string_view joiner : {"or ", "and "})
+            k.ConsumeFront(joiner);
+        if (!ReadHeadword(k, spelling))
             return true;
         header.Spellings.push_back(spelling);
-        i = k;
+        cursor = k;
     }
 }
 
-// Moves k past what joins two parts of speech: blanks, commas, "&", "or", "and", and the line
+// Moves past what joins two parts of speech: blanks, commas, "&", "or", "and", and the line
 // break after a joiner ("pron. &" / "a.") or before one ("prep." / "and adv.").
-void SkipPartOfSpeechJoiner(std::string_view entry, std::size_t& k, bool afterFirst)
+void SkipPartOfSpeechJoiner(TextCursor& cursor, bool afterFirst)
 {
-    bool joined = false;
-    SkipSpaces(entry, k);
-    if (afterFirst && k < entry.size() && entry[k] == '\n') {
-        std::size_t next = k + 1;
-        SkipSpaces(entry, next);
-        const std::string_view rest = entry.substr(next);
-        if (rest.starts_with("& ") || rest.starts_with("and ") || rest.starts_with("or "))
-            k = next;
+    cursor.SkipSpaces();
+    if (afterFirst && cursor.Front() == '\n') {
+        TextCursor next = cursor;
+        next.Advance(1);
+        next.SkipSpaces();
+        if (next.StartsWith("& ") || next.StartsWith("and ") || next.StartsWith("or "))
+            cursor = next;
     }
-    while (k < entry.size() && (entry[k] == ' ' || entry[k] == ',' || entry[k] == '&')) {
-        joined = joined || entry[k] != ' ';
-        ++k;
-    }
-    for (const std::string_view joiner : {"or ", "and "}) {
-        if (entry.substr(k).starts_with(joiner)) {
-            k += joiner.size();
-            joined = true;
-        }
-    }
-    SkipSpaces(entry, k);
-    if (joined && k < entry.size() && entry[k] == '\n') {
-        ++k;
-        SkipSpaces(entry, k);
-    }
+    const std::string_view marks = cursor.ConsumeWhile([](char c) { return c == ' ' || c == ',' || c == '&'; });
+    bool joined = marks.find_first_not_of(' ') != std::string_view::npos;
+    for (const std::string_view joiner : {"or ", "and "})
+        joined = cursor.ConsumeFront(joiner) || joined;
+    cursor.SkipSpaces();
+    if (joined && cursor.ConsumeFront('\n'))
+        cursor.SkipSpaces();
 }
 
 // "prep., adv. & conj.": the abbreviations in lower case that follow the headwords, in order.
-void ReadPartsOfSpeech(std::string_view entry, std::size_t& i, Header& header)
+void ReadPartsOfSpeech(TextCursor& cursor, Header& header)
 {
     for (;;) {
-        std::size_t k = i;
-        SkipPartOfSpeechJoiner(entry, k, !header.PartOfSpeech.empty());
+        TextCursor k = cursor;
+        SkipPartOfSpeechJoiner(k, !header.PartOfSpeech.empty());
         // "conj., or (strictly) p. p.": a remark in parentheses between two parts of speech
-        if (std::size_t after = k; !header.PartOfSpeech.empty() && k < entry.size() && entry[k] == '(' &&
-                                   SkipGroup(entry, after)) {
-            SkipSpaces(entry, after);
-            if (after < entry.size() && IsLower(entry[after]))
+        if (TextCursor after = k; !header.PartOfSpeech.empty() && after.Front() == '(' && after.ConsumeGroup()) {
+            after.SkipSpaces();
+            if (IsLower(after.Front()))
                 k = after;
         }
-        std::size_t end = k;
-        while (end < entry.size() && IsLower(entry[end])) // lower case: "Above." is a definition
-            ++end;
-        if (end == k || end >= entry.size() || entry[end] != '.')
+        const std::string_view pos = k.ConsumeWhile(IsLower); // lower case: "Above." is a definition
+        if (pos.empty() || !k.ConsumeFront('.'))
             return;
-        header.PartOfSpeech.emplace_back(entry.substr(k, end + 1 - k));
-        i = end + 1;
+        header.PartOfSpeech.push_back(std::string(pos) + ".");
+        cursor = k;
     }
 }
 
 // "pron.; pl. of I. [Poss. ...]": grammar notes after a semicolon run to the end of the line
 // on which their brackets close.
-void SkipGrammarNote(std::string_view entry, std::size_t& i)
+void SkipGrammarNote(TextCursor& cursor)
 {
-    std::size_t k = i;
-    SkipSpaces(entry, k);
-    if (k < entry.size() && entry[k] == ';')
-        i = EndOfBracketedLine(entry, k);
+    TextCursor k = cursor;
+    k.SkipSpaces();
+    if (k.Front() == ';')
+        cursor.MoveTo(EndOfBracketedLine(k.Text(), k.Position()));
 }
 
 // Etymologies and field labels in brackets or parentheses. An etymology may follow a bracket
 // of inflections on a line of its own; a bracket that opens a line is no citation there,
 // which would end the entry's first paragraph.
-void SkipEtymology(std::string_view entry, std::size_t& i)
+void SkipEtymology(TextCursor& cursor)
 {
     for (;;) {
-        std::size_t k = i;
-        SkipSpaces(entry, k);
-        bool lineStart = false;
-        if (k < entry.size() && entry[k] == '\n') {
-            ++k;
-            SkipSpaces(entry, k);
-            lineStart = true;
-        }
-        if (k >= entry.size())
+        TextCursor k = cursor;
+        k.SkipSpaces();
+        const bool lineStart = k.ConsumeFront('\n');
+        if (lineStart)
+            k.SkipSpaces();
+        if (k.AtEnd())
             return;
-        const bool group = entry[k] == '[' ? !(lineStart && IsCitationLine(LineAt(entry, k)))
-                                           : !lineStart && entry[k] == '(';
-        if (!group || !SkipGroup(entry, k))
+        const bool group =
+            k.Front() == '[' ? !(lineStart && IsCitationLine(FirstLine(k.Rest()))) : !lineStart && k.Front() == '(';
+        if (!group || !k.ConsumeGroup())
             return;
-        i = k;
+        cursor = k;
     }
 }
 
@@ -239,13 +183,14 @@ void SkipEtymology(std::string_view entry, std::size_t& i)
 std::optional<Header> ReadHeader(std::string_view entry)
 {
     Header header;
-    std::size_t i = 0;
-    if (!ReadHeadwords(entry, i, header))
+    TextCursor cursor(entry);
+    if (!ReadHeadwords(cursor, header))
         return std::nullopt;
-    ReadPartsOfSpeech(entry, i, header);
-    SkipGrammarNote(entry, i);
-    SkipEtymology(entry, i);
-    header.BodyStart = i;
+    ReadPartsOfSpeech(cursor, header);
+    header.PartsEnd = cursor.Position();
+    SkipGrammarNote(cursor);
+    SkipEtymology(cursor);
+    header.BodyStart = cursor.Position();
     return header;
 }
 
@@ -261,8 +206,7 @@ std::vector<BodyLine> BodyLines(std::string_view body)
         std::size_t end = body.find('\n', start);
         if (end == std::string_view::npos)
             end = body.size();
-        std::size_t text = start;
-        SkipSpaces(body, text);
+        const std::size_t text = std::min(body.find_first_not_of(' ', start), end);
         // The rest of the header's line continues at the body's own indentation.
         const std::size_t indent = lines.empty() ? 3 : text - start;
         lines.push_back({indent, body.substr(text, end - text)});
@@ -405,13 +349,14 @@ bool HasAbbreviationLabel(std::string_view entry)
     return false;
 }
 
-std::optional<std::string_view> ClassOfPartOfSpeech(std::string_view pos)
+std::optional<WordClass> ClassOfPartOfSpeech(std::string_view pos)
 {
-    static constexpr std::pair<std::string_view, std::string_view> Classes[] = {
-        {"pron.", "Pronoun"},    {"prep.", "Preposition"}, {"conj.", "Conjunction"},
-        {"interj.", "Interjection"}, {"abbr.", "Abbreviation"}, {"abbrev.", "Abbreviation"},
-        {"a.", "Adjective"},     {"adj.", "Adjective"},    {"adv.", "Adverb"},
-        {"n.", "Noun"},          {"v.", "Verb"},
+    using enum WordClass;
+    static constexpr std::pair<std::string_view, WordClass> Classes[] = {
+        {"pron.", Pronoun},        {"prep.", Preposition},   {"conj.", Conjunction},
+        {"interj.", Interjection}, {"abbr.", Abbreviation},  {"abbrev.", Abbreviation},
+        {"a.", Adjective},         {"adj.", Adjective},      {"adv.", Adverb},
+        {"n.", Noun},              {"v.", Verb},
     };
     const std::string lower = Lower(pos);
     for (const auto& [abbreviation, wordClass] : Classes) {
@@ -421,10 +366,11 @@ std::optional<std::string_view> ClassOfPartOfSpeech(std::string_view pos)
     return std::nullopt;
 }
 
-bool IsTakenFromGcide(std::string_view wordClass)
+bool IsTakenFromGcide(WordClass wordClass)
 {
-    return wordClass == "Pronoun" || wordClass == "Preposition" || wordClass == "Conjunction" ||
-           wordClass == "Interjection" || wordClass == "Abbreviation";
+    using enum WordClass;
+    return wordClass == Pronoun || wordClass == Preposition || wordClass == Conjunction ||
+           wordClass == Interjection || wordClass == Abbreviation;
 }
 
 // The classes of an entry's senses: those of its parts of speech in the header's order, the
@@ -432,11 +378,11 @@ bool IsTakenFromGcide(std::string_view wordClass)
 // empty when the entry has none of GCIDE's classes. An entry without one is an
 // Abbreviation when it carries the label "[abbr.]", and a Numeral when it is an adjective
 // written in digits.
-std::vector<std::string_view> ClassesOf(const Header& header, std::string_view entry)
+std::vector<WordClass> ClassesOf(const Header& header, std::string_view entry)
 {
-    std::vector<std::string_view> classes;
+    std::vector<WordClass> classes;
     for (const std::string& pos : header.PartOfSpeech) {
-        const std::optional<std::string_view> wordClass = ClassOfPartOfSpeech(pos);
+        const std::optional<WordClass> wordClass = ClassOfPartOfSpeech(pos);
         if (wordClass && std::find(classes.begin(), classes.end(), *wordClass) == classes.end())
             classes.push_back(*wordClass);
     }
@@ -446,29 +392,30 @@ std::vector<std::string_view> ClassesOf(const Header& header, std::string_view e
         return classes;
     }
     if (HasAbbreviationLabel(entry))
-        return {"Abbreviation"};
+        return {WordClass::Abbreviation};
     const bool adjective = !header.PartOfSpeech.empty() &&
                            (header.PartOfSpeech[0] == "a." || header.PartOfSpeech[0] == "adj.");
     if (adjective && std::all_of(header.Spellings.begin(), header.Spellings.end(), IsSpelledInDigits))
-        return {"Numeral"};
+        return {WordClass::Numeral};
     return {};
 }
 
 // The class of one sense of an entry of several parts of speech: the one the sense names
 // first ("As a relative pronoun", "-- as connective of sentences"), among the entry's own;
 // otherwise the entry's first.
-std::string_view SenseClass(std::string_view sense, const std::vector<std::string_view>& classes)
+WordClass SenseClass(std::string_view sense, const std::vector<WordClass>& classes)
 {
-    static constexpr std::pair<std::string_view, std::string_view> Names[] = {
-        {"pronoun", "Pronoun"},         {"adjective", "Adjective"},     {"conjunction", "Conjunction"},
-        {"connective", "Conjunction"},  {"adverb", "Adverb"},           {"preposition", "Preposition"},
-        {"interjection", "Interjection"},
+    using enum WordClass;
+    static constexpr std::pair<std::string_view, WordClass> Names[] = {
+        {"pronoun", Pronoun},        {"adjective", Adjective}, {"conjunction", Conjunction},
+        {"connective", Conjunction}, {"adverb", Adverb},       {"preposition", Preposition},
+        {"interjection", Interjection},
     };
     if (classes.size() == 1)
         return classes.front();
     const std::string lower = Lower(sense);
     std::size_t earliest = std::string::npos;
-    std::string_view named = classes.front();
+    WordClass named = classes.front();
     for (const auto& [name, wordClass] : Names) {
         std::size_t at = lower.find(name);
         // A whole word: "Used adjectively" names no adjective.
@@ -485,10 +432,10 @@ std::string_view SenseClass(std::string_view sense, const std::vector<std::strin
 // The 1913 dictionary capitalises every headword, so "And" is written as a reader types it,
 // "and", and "'Neath" as "'neath". "I" and "O" keep their capital, and so does a word whose
 // second letter is one too ("QED"); abbreviations are kept as they are spelled ("Dr.").
-std::string ReaderHeadword(const std::string& spelling, std::string_view wordClass)
+std::string ReaderHeadword(const std::string& spelling, bool abbreviation)
 {
     const std::size_t first = spelling.find_first_not_of('\'');
-    if (wordClass == "Abbreviation" || first == std::string::npos || !IsUpper(spelling[first]))
+    if (abbreviation || first == std::string::npos || !IsUpper(spelling[first]))
         return spelling;
     if (spelling == "I" || spelling == "O" || (first + 1 < spelling.size() && !IsLower(spelling[first + 1])))
         return spelling;
@@ -497,23 +444,181 @@ std::string ReaderHeadword(const std::string& spelling, std::string_view wordCla
     return headword;
 }
 
+// "Hir \Hir\, pron. [Obs.]": a label among the header's notes dates every sense. Only short
+// brackets count: an etymology may quote an obsolete word ("[Obs. form of ...]" is rare, but
+// "[OE. ... R. ...]" is not).
+bool HeaderIsDated(std::string_view entry, const Header& header)
+{
+    const std::string_view notes = entry.substr(header.PartsEnd, header.BodyStart - header.PartsEnd);
+    for (std::size_t open = notes.find('['); open != std::string_view::npos; open = notes.find('[', open + 1)) {
+        const std::size_t close = notes.find(']', open);
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view bracket = notes.substr(open, close - open + 1);
+        if (std::count(bracket.begin(), bracket.end(), ' ') < 4 && HasDatedLabel(bracket))
+            return true;
+    }
+    return false;
+}
+
+// The words in braces of one part of a header's note ("imp. {Ran} or {Run}"), lower-cased,
+// but those in parentheses ("({Spake}Archaic)") and those after a mark of old use
+// ("Obs. or Colloq. {Eat}").
+std::vector<std::string> BracedForms(std::string_view segment)
+{
+    std::vector<std::string> words;
+    int depth = 0;
+    std::size_t since = 0;
+    for (std::size_t i = 0; i < segment.size(); ++i) {
+        if (segment[i] == '(') {
+            ++depth;
+        } else if (segment[i] == ')' && depth > 0) {
+            --depth;
+        } else if (segment[i] == '{') {
+            const std::size_t close = segment.find('}', i);
+            if (close == std::string_view::npos)
+                break;
+            const std::string_view before = segment.substr(since, i - since);
+            const bool old = before.find("Obs") != std::string_view::npos ||
+                             before.find("Archaic") != std::string_view::npos;
+            if (depth == 0 && !old)
+                words.push_back(Lower(CleanGcideText(segment.substr(i + 1, close - i - 1))));
+            since = close + 1;
+            i = close;
+        }
+    }
+    return words;
+}
+
+// The parts of a note separated by semicolons outside parentheses.
+std::vector<std::string_view> NoteParts(std::string_view note)
+{
+    std::vector<std::string_view> parts;
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= note.size(); ++i) {
+        if (i < note.size() && note[i] == '(')
+            ++depth;
+        else if (i < note.size() && note[i] == ')' && depth > 0)
+            --depth;
+        else if (i == note.size() || (note[i] == ';' && depth == 0)) {
+            parts.push_back(note.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// "[imp. {Saw}; p. p. {Seen}; p. pr. & vb. n. {Seeing}.]"
+void ReadVerbNote(std::string_view notes, VerbForms& forms)
+{
+    std::size_t open = notes.find("[imp.");
+    if (open == std::string_view::npos)
+        open = notes.find("[p. p.");
+    if (open == std::string_view::npos)
+        return;
+    TextCursor group(notes, open);
+    if (!group.ConsumeGroup())
+        return;
+    const std::size_t end = group.Position();
+    for (const std::string_view part : NoteParts(notes.substr(open + 1, end - open - 2))) {
+        const std::string_view label = part.substr(0, part.find('{'));
+        const bool past = label.find("imp.") != std::string_view::npos;
+        const bool participle = label.find("p. p.") != std::string_view::npos;
+        if (!past && !participle)
+            continue;
+        for (std::string& form : BracedForms(part)) {
+            if (participle)
+                forms.Participle.push_back(form);
+            if (past)
+                forms.Past.push_back(std::move(form));
+        }
+    }
+}
+
+// "n.; pl. {Brothers} (...) or {Brethren} (...). See ..."
+std::vector<std::string> PluralNote(std::string_view notes)
+{
+    const std::size_t at = notes.find("pl. {");
+    if (at == std::string_view::npos)
+        return {};
+    int depth = 0;
+    std::size_t end = at;
+    for (; end < notes.size(); ++end) {
+        const char c = notes[end];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')' && depth > 0) {
+            --depth;
+        } else if (depth == 0 && (c == ';' || c == '[' ||
+                                  (c == '.' && end + 2 < notes.size() && notes[end + 1] == ' ' &&
+                                   IsUpper(notes[end + 2])))) {
+            break;
+        }
+    }
+    return BracedForms(notes.substr(at, end - at));
+}
+
 } // namespace
+
+void ReadEntryForms(std::string_view entry, GcideForms& forms, std::vector<AccentedSpelling>& accented)
+{
+    const std::optional<Header> header = ReadHeader(entry);
+    if (!header)
+        return;
+    for (const std::string& spelling : header->Spellings) {
+        if (std::none_of(spelling.begin(), spelling.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            continue;
+        AccentedSpelling found{ReaderHeadword(spelling, false), {}};
+        for (const std::string& pos : header->PartOfSpeech) {
+            if (const std::optional<WordClass> wordClass = ClassOfPartOfSpeech(pos))
+                found.Classes.emplace_back(ClassName(*wordClass));
+        }
+        accented.push_back(std::move(found));
+    }
+    const auto has = [&](std::string_view pos) {
+        return std::find(header->PartOfSpeech.begin(), header->PartOfSpeech.end(), pos) != header->PartOfSpeech.end();
+    };
+    const std::string_view notes = entry.substr(header->PartsEnd, header->BodyStart - header->PartsEnd);
+    if (has("v.")) {
+        VerbForms verb;
+        ReadVerbNote(notes, verb);
+        if (!verb.Past.empty() || !verb.Participle.empty()) {
+            for (const std::string& spelling : header->Spellings) {
+                VerbForms& known = forms.Verbs[Lower(spelling)];
+                known.Past.insert(known.Past.end(), verb.Past.begin(), verb.Past.end());
+                known.Participle.insert(known.Participle.end(), verb.Participle.begin(), verb.Participle.end());
+            }
+        }
+    }
+    if (has("n.")) {
+        const std::vector<std::string> plurals = PluralNote(notes);
+        for (const std::string& spelling : header->Spellings) {
+            if (!plurals.empty()) {
+                std::vector<std::string>& known = forms.Plurals[Lower(spelling)];
+                known.insert(known.end(), plurals.begin(), plurals.end());
+            }
+        }
+    }
+}
 
 std::vector<DictLine> GcideEntryLines(std::string_view entry)
 {
     const std::optional<Header> header = ReadHeader(entry);
     if (!header)
         return {};
-    const std::vector<std::string_view> classes = ClassesOf(*header, entry);
+    const std::vector<WordClass> classes = ClassesOf(*header, entry);
     if (classes.empty())
         return {};
     const std::vector<std::string> senses = Definitions(entry.substr(header->BodyStart));
+    const bool datedEntry = HeaderIsDated(entry, *header);
     std::vector<DictLine> lines;
     for (const std::string& spelling : header->Spellings) {
-        const std::string headword = ReaderHeadword(spelling, classes.front());
+        const std::string headword = ReaderHeadword(spelling, classes.front() == WordClass::Abbreviation);
         for (const std::string& sense : senses) {
-            DictLine line{headword, std::string(SenseClass(sense, classes)), CleanGcideSense(sense), Source::Gcide, 0};
-            line.Dated = HasDatedLabel(sense);
+            DictLine line{headword, std::string(ClassName(SenseClass(sense, classes))), CleanGcideSense(sense),
+                          Source::Gcide};
+            line.Dated = datedEntry || HasDatedLabel(sense);
             if (!line.Definition.empty())
                 lines.push_back(std::move(line));
         }
@@ -527,9 +632,11 @@ GcideContent ReadGcide(const std::filesystem::path& dir)
     DictIndex index = ReadDictIndex(dir / "gcide.index", text.size());
     GcideContent content;
     for (const EntrySpan& span : index.Spans) {
-        std::vector<DictLine> entryLines =
-            GcideEntryLines(std::string_view(text).substr(std::size_t(span.Offset), std::size_t(span.Length)));
+        const std::string_view entry =
+            std::string_view(text).substr(std::size_t(span.Offset), std::size_t(span.Length));
+        std::vector<DictLine> entryLines = GcideEntryLines(entry);
         std::move(entryLines.begin(), entryLines.end(), std::back_inserter(content.Lines));
+        ReadEntryForms(entry, content.Forms, content.AccentedSpellings);
     }
     content.Headwords = std::move(index.Headwords);
     return content;

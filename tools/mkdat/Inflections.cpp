@@ -1,7 +1,9 @@
 #include "Inflections.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -11,6 +13,8 @@ namespace {
 
 bool IsVowel(char c) noexcept { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
 bool IsLowerLetter(char c) noexcept { return c >= 'a' && c <= 'z'; }
+
+constexpr std::string_view ClassNames[] = {"Noun", "Verb", "Adjective", "Adverb"};
 
 bool IsPlainWord(std::string_view word)
 {
@@ -78,9 +82,11 @@ std::vector<std::string> WithVowelEnding(std::string_view base, std::string_view
     return {b + e};
 }
 
-std::vector<std::string> WithS(std::string_view base)
+std::vector<std::string> WithS(std::string_view base, bool noun)
 {
     const std::string b(base);
+    if (noun && base.size() > 3 && base.ends_with("man"))
+        return {b.substr(0, b.size() - 3) + "men", b + "s"};
     if (EndsInSibilant(base))
         return {b + "es"};
     if (EndsInConsonantY(base))
@@ -90,20 +96,56 @@ std::vector<std::string> WithS(std::string_view base)
     return {b + "s"};
 }
 
-// The kind of an irregular form, from its class and spelling.
-Inflection KindOfException(std::string_view form, std::string_view base, std::string_view wordClass)
+std::string WithoutHyphens(std::string_view word)
 {
+    std::string plain;
+    std::copy_if(word.begin(), word.end(), std::back_inserter(plain), [](char c) { return c != '-'; });
+    return plain;
+}
+
+bool Holds(const std::vector<std::string>& words, std::string_view word)
+{
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// What GCIDE's header of a verb calls a past form: tense, participle, or both.
+std::optional<Inflection> PastKindInGcide(const GcideForms& gcide, std::string_view base, std::string_view form)
+{
+    const auto verb = gcide.Verbs.find(base);
+    if (verb == gcide.Verbs.end())
+        return std::nullopt;
+    const bool tense = Holds(verb->second.Past, form);
+    const bool participle = Holds(verb->second.Participle, form);
+    if (tense && participle)
+        return Inflection::Past;
+    if (tense)
+        return Inflection::PastTense;
+    if (participle)
+        return Inflection::PastParticiple;
+    return std::nullopt;
+}
+
+// The kind of an irregular form, from its class and spelling.
+Inflection KindOfException(std::string_view form, std::string_view base, std::string_view wordClass,
+                           const GcideForms& gcide)
+{
+    if (WithoutHyphens(form) == WithoutHyphens(base)) // "co-ordinate" of "coordinate"
+        return Inflection::Spelling;
     if (wordClass == "Noun")
         return Inflection::Plural;
     if (wordClass == "Verb") {
         if (form.ends_with("ing"))
             return Inflection::PresentParticiple;
-        if (form.ends_with("ed")) // "stopped", "installed": the rules' ending, spelled otherwise
-            return Inflection::Past;
         // "has" of "have", but not "was" or "is" of "be"
         if (form.ends_with('s') && !form.ends_with("ss") && form.size() >= 2 && base.size() >= 2 &&
             form.substr(0, 2) == base.substr(0, 2))
             return Inflection::ThirdPerson;
+        if (const std::optional<Inflection> said = PastKindInGcide(gcide, base, form))
+            return *said;
+        if (form.ends_with("ed")) // "stopped", "co-ordinated": the rules' ending, spelled otherwise
+            return Inflection::Past;
+        if (form.ends_with("en") && !base.ends_with("en")) // "awoken", "forgotten": only participles
+            return Inflection::PastParticiple;
         return Inflection::PastForm;
     }
     return form.ends_with("st") ? Inflection::Superlative : Inflection::Comparative;
@@ -121,8 +163,18 @@ std::vector<Inflection> RegularKinds(std::string_view wordClass)
     return {};
 }
 
-// An irregular past stands for both the past tense and the participle made by rule.
-Inflection RuleKind(Inflection kind) { return kind == Inflection::PastForm ? Inflection::Past : kind; }
+// An irregular past stands for the rules' -ed, whatever GCIDE calls it.
+Inflection RuleKind(Inflection kind)
+{
+    switch (kind) {
+    case Inflection::PastForm:
+    case Inflection::PastTense:
+    case Inflection::PastParticiple:
+        return Inflection::Past;
+    default:
+        return kind;
+    }
+}
 
 // The definition part of a WordNet gloss: its examples, quoted after "; ", left out.
 std::string_view WithoutExamples(std::string_view gloss)
@@ -136,12 +188,12 @@ std::string_view WithoutExamples(std::string_view gloss)
 using BaseKey = std::pair<std::string, std::string>; // (word, class)
 
 struct BaseSenses {
-    std::string_view First; // WordNet lists a lemma's senses most frequent first
-    std::size_t Count = 0;
-    std::uint8_t ClassRank = 0; // the class's place among the word's classes
+    std::string_view Quoted; // the most used sense; WordNet lists the most frequent first
+    std::uint32_t Use = 0;
+    bool Any = false;
 };
 
-// Each plain word's senses in each of its classes.
+// Each plain word's most used sense in each of its classes.
 std::map<BaseKey, BaseSenses> SensesOfBases(const std::vector<DictLine>& wordNet)
 {
     std::map<BaseKey, BaseSenses> senses;
@@ -149,9 +201,10 @@ std::map<BaseKey, BaseSenses> SensesOfBases(const std::vector<DictLine>& wordNet
         if (line.From != Source::WordNet || !IsPlainWord(line.Headword))
             continue;
         BaseSenses& base = senses[BaseKey{line.Headword, line.WordClass}];
-        if (base.Count++ == 0) {
-            base.First = WithoutExamples(line.Definition);
-            base.ClassRank = line.ClassRank;
+        if (!base.Any || line.Use > base.Use) {
+            base.Quoted = WithoutExamples(line.Definition);
+            base.Use = line.Use;
+            base.Any = true;
         }
     }
     return senses;
@@ -164,74 +217,109 @@ struct FormOf {
     Inflection Kind;
 };
 
-// The forms of the exception lists whose base WordNet has in that class; records in irregular
-// which inflections of which bases they give.
+using KindKey = std::tuple<std::string, std::string, Inflection>; // (base, class, kind)
+
+// The forms of the exception lists whose base WordNet has in that class, each base of a form
+// once; records in irregular which inflections of which bases they give.
 std::vector<FormOf> IrregularForms(const std::vector<InflectionException>& exceptions,
-                                   const std::map<BaseKey, BaseSenses>& senses, const WordSet& confirmed,
-                                   std::set<std::tuple<std::string, std::string, Inflection>>& irregular)
+                                   const std::map<BaseKey, BaseSenses>& senses, const GcideForms& gcide,
+                                   std::set<KindKey>& irregular)
 {
-    // A form of two bases in one class ("installed": "instal", "install"; "better": "good",
-    // "well") is described by the base the rules make it of, then by the one the word list
-    // knows, then by the one of more senses.
-    const auto preference = [&](const FormOf& form) {
-        const std::vector<std::string> regular = RegularForms(form.Base, form.Kind);
-        const auto rule = std::find(regular.begin(), regular.end(), form.Form); // the first rule is the usual one
-        const std::ptrdiff_t byRule = rule == regular.end() ? -100 : regular.begin() - rule;
-        return std::tuple(byRule, confirmed.Contains(form.Base), senses.at({form.Base, form.WordClass}).Count);
-    };
     std::vector<FormOf> forms;
     for (const InflectionException& exception : exceptions) {
         if (!senses.contains({exception.Base, exception.WordClass}))
             continue;
-        const Inflection kind = KindOfException(exception.Form, exception.Base, exception.WordClass);
-        FormOf form{exception.Form, exception.Base, exception.WordClass, kind};
-        irregular.emplace(exception.Base, exception.WordClass, RuleKind(kind));
-        // The bases of one form stand on one line of the list, so next to each other here.
-        const bool sameForm =
-            !forms.empty() && forms.back().Form == form.Form && forms.back().WordClass == form.WordClass;
-        if (!sameForm)
-            forms.push_back(std::move(form));
-        else if (preference(form) > preference(forms.back()))
-            forms.back() = std::move(form);
+        const Inflection kind = KindOfException(exception.Form, exception.Base, exception.WordClass, gcide);
+        if (kind != Inflection::Spelling)
+            irregular.emplace(exception.Base, exception.WordClass, RuleKind(kind));
+        forms.push_back({exception.Form, exception.Base, exception.WordClass, kind});
     }
     return forms;
 }
 
-// The confirmed regular forms of every plain word, but for the inflections irregular gives.
-void AddRegularForms(const std::map<BaseKey, BaseSenses>& senses, const WordSet& confirmed,
-                     const std::set<std::tuple<std::string, std::string, Inflection>>& irregular,
-                     std::vector<FormOf>& forms)
+// "put", "cut", "set": verbs whose header says their past tense and participle are the base.
+void AddPastsLikeTheBase(const std::map<BaseKey, BaseSenses>& senses, const GcideForms& gcide,
+                         std::vector<FormOf>& forms)
 {
+    for (const auto& [base, verb] : gcide.Verbs) {
+        if (Holds(verb.Past, base) && Holds(verb.Participle, base) && senses.contains({base, "Verb"}))
+            forms.push_back({base, base, "Verb", Inflection::Past});
+    }
+}
+
+// The confirmed regular forms of every plain word. Where an irregular form of the same kind
+// exists, only what the word list holds and GCIDE's header of the base names, or what is no
+// word of its own and, where the header names other forms of that kind, no form of the
+// base's other class either ("foots": the verb's -s, beside "Foot, n.; pl. Feet").
+void AddRegularForms(const std::map<BaseKey, BaseSenses>& senses, const FormEvidence& evidence,
+                     const std::set<KindKey>& irregular, std::vector<FormOf>& forms)
+{
+    const auto isWordNetWord = [&](const std::string& form) {
+        return std::any_of(std::begin(ClassNames), std::end(ClassNames),
+                           [&](std::string_view wordClass) { return senses.contains({form, std::string(wordClass)}); });
+    };
+    const auto namedByGcide = [&](const std::string& base, Inflection kind, const std::string& form) {
+        if (kind == Inflection::Plural) {
+            const auto plurals = evidence.Gcide->Plurals.find(base);
+            return plurals != evidence.Gcide->Plurals.end() && Holds(plurals->second, form);
+        }
+        return kind == Inflection::Past && PastKindInGcide(*evidence.Gcide, base, form).has_value();
+    };
+    // GCIDE's header of the base gives forms of this kind, and not this one: "Foot, n.; pl. Feet".
+    const auto gcideGivesOthers = [&](const std::string& base, Inflection kind) {
+        if (kind == Inflection::Plural)
+            return evidence.Gcide->Plurals.contains(base);
+        return kind == Inflection::Past && evidence.Gcide->Verbs.contains(base);
+    };
+    // The base's other class makes the same spelling: "foots" is the verb's -s.
+    const auto otherClassForm = [&](const std::string& base, std::string_view wordClass, const std::string& form) {
+        const std::string_view other = wordClass == "Noun" ? "Verb" : wordClass == "Verb" ? "Noun" : "";
+        return !other.empty() && senses.contains({base, std::string(other)}) &&
+               Holds(RegularForms(base, Inflection::Plural), form);
+    };
     for (const auto& [key, sense] : senses) {
         const auto& [base, wordClass] = key;
         for (const Inflection kind : RegularKinds(wordClass)) {
-            if (irregular.contains({base, wordClass, kind}))
-                continue;
+            const bool blocked = irregular.contains({base, wordClass, kind});
             for (std::string& form : RegularForms(base, kind)) {
-                if (form != base && confirmed.Contains(form))
-                    forms.push_back({std::move(form), base, wordClass, kind});
+                if (form == base)
+                    continue;
+                const bool written =
+                    blocked ? evidence.WordList->Contains(form) &&
+                                  (namedByGcide(base, kind, form) ||
+                                   (!isWordNetWord(form) &&
+                                    !(otherClassForm(base, wordClass, form) && gcideGivesOthers(base, kind))))
+                            : evidence.Confirmed->Contains(form);
+                if (!written)
+                    continue;
+                Inflection named = kind;
+                if (kind == Inflection::Past)
+                    named = PastKindInGcide(*evidence.Gcide, base, form).value_or(Inflection::Past);
+                forms.push_back({std::move(form), base, wordClass, named});
             }
         }
     }
 }
 
-// One line per (form, class), the first of forms winning, none where the function words'
-// table explains the form.
+// One line per (form, class, base), the first of forms winning, none where the hand-written
+// tables explain the form.
 std::vector<DictLine> FormLines(std::vector<FormOf> forms, const std::map<BaseKey, BaseSenses>& senses,
-                                const std::vector<DictLine>& functionWords)
+                                const std::vector<DictLine>& handWritten)
 {
-    std::set<BaseKey> written; // (form, class)
-    for (const DictLine& line : functionWords)
-        written.emplace(line.Headword, line.WordClass);
+    std::set<BaseKey> described; // (form, class)
+    for (const DictLine& line : handWritten)
+        described.emplace(line.Headword, line.WordClass);
+    std::set<std::tuple<std::string, std::string, std::string>> written; // (form, class, base)
     std::vector<DictLine> lines;
     for (FormOf& form : forms) {
-        if (!written.emplace(form.Form, form.WordClass).second)
+        if (described.contains({form.Form, form.WordClass}) ||
+            !written.emplace(form.Form, form.WordClass, form.Base).second)
             continue;
         const BaseSenses& base = senses.at({form.Base, form.WordClass});
         std::string definition(InflectionName(form.Kind));
-        definition.append(" \"").append(form.Base).append("\": ").append(base.First);
+        definition.append(" \"").append(form.Base).append("\": ").append(base.Quoted);
         lines.push_back({std::move(form.Form), std::move(form.WordClass), std::move(definition), Source::Inflection,
-                         base.ClassRank});
+                         base.Use});
     }
     return lines;
 }
@@ -242,11 +330,16 @@ std::vector<std::string> RegularForms(std::string_view base, Inflection inflecti
 {
     switch (inflection) {
     case Inflection::Plural:
+        return WithS(base, true);
     case Inflection::ThirdPerson:
-        return WithS(base);
+        return WithS(base, false);
     case Inflection::Past:
+    case Inflection::PastTense:
+    case Inflection::PastParticiple:
     case Inflection::PastForm:
         return WithVowelEnding(base, "ed");
+    case Inflection::Spelling:
+        return {std::string(base)};
     case Inflection::PresentParticiple:
         return WithVowelEnding(base, "ing");
     case Inflection::Comparative:
@@ -266,8 +359,14 @@ std::string_view InflectionName(Inflection inflection)
         return "third person singular present of";
     case Inflection::Past:
         return "past tense and past participle of";
+    case Inflection::PastTense:
+        return "past tense of";
+    case Inflection::PastParticiple:
+        return "past participle of";
     case Inflection::PastForm:
         return "past tense or past participle of";
+    case Inflection::Spelling:
+        return "another spelling of";
     case Inflection::PresentParticiple:
         return "present participle of";
     case Inflection::Comparative:
@@ -279,14 +378,15 @@ std::string_view InflectionName(Inflection inflection)
 }
 
 std::vector<DictLine> InflectedFormLines(const std::vector<DictLine>& wordNet,
-                                         const std::vector<InflectionException>& exceptions, const WordSet& confirmed,
-                                         const std::vector<DictLine>& functionWords)
+                                         const std::vector<InflectionException>& exceptions,
+                                         const FormEvidence& evidence, const std::vector<DictLine>& handWritten)
 {
     const std::map<BaseKey, BaseSenses> senses = SensesOfBases(wordNet);
-    std::set<std::tuple<std::string, std::string, Inflection>> irregular; // (base, class, kind)
-    std::vector<FormOf> forms = IrregularForms(exceptions, senses, confirmed, irregular);
-    AddRegularForms(senses, confirmed, irregular, forms);
-    return FormLines(std::move(forms), senses, functionWords);
+    std::set<KindKey> irregular;
+    std::vector<FormOf> forms = IrregularForms(exceptions, senses, *evidence.Gcide, irregular);
+    AddPastsLikeTheBase(senses, *evidence.Gcide, forms);
+    AddRegularForms(senses, evidence, irregular, forms);
+    return FormLines(std::move(forms), senses, handWritten);
 }
 
 } // namespace lexorin::mkdat

@@ -1,28 +1,36 @@
 #include "MkdatCommand.h"
 
+#include "ComputingDictionaries.h"
 #include "DatWriter.h"
 #include "Dictionary.h"
 #include "FunctionWords.h"
+#include "GcideMarkup.h"
 #include "GcideReader.h"
 #include "Inflections.h"
 #include "LookUpCore.h"
+#include "Numerals.h"
 #include "WordList.h"
 #include "WordNetReader.h"
 
 #include <algorithm>
 
 #include <map>
+#include <optional>
 #include <ostream>
+#include <set>
 
 namespace lexorin::mkdat {
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: lexorin-mkdat [--wordnet DIR] [--gcide DIR] [--words FILE] -o FILE\n"
-    "Writes a Lexorin data file (en.dat) from WordNet 3.0 and GCIDE.\n"
+    "usage: lexorin-mkdat [--wordnet DIR] [--gcide DIR] [--foldoc DIR] [--vera DIR] [--words FILE] -o FILE\n"
+    "Writes a Lexorin data file (en.dat) from WordNet 3.0 and GCIDE, with FOLDOC and VERA where\n"
+    "they are installed.\n"
     "  --wordnet DIR  index.*, data.* and *.exc of WordNet (default /usr/share/wordnet)\n"
     "  --gcide DIR    gcide.index and gcide.dict.dz (default /usr/share/dictd)\n"
+    "  --foldoc DIR   foldoc.index and foldoc.dict.dz (default: the GCIDE directory)\n"
+    "  --vera DIR     vera.index and vera.dict.dz (default: the GCIDE directory)\n"
     "  --words FILE   a word list that confirms inflected forms\n"
     "                 (default /usr/share/dict/american-english, package wamerican)\n"
     "  -o FILE        the file to write; replaced only when the new one is complete\n"
@@ -47,10 +55,54 @@ void ReportDropped(const Arranged& arranged, std::size_t maxLines, std::ostream&
     const auto& dropped = arranged.Dropped;
     if (std::all_of(dropped.begin(), dropped.end(), [](std::size_t n) { return n == 0; }))
         return;
-    err << "lexorin-mkdat: the table holds " << maxLines << " lines; dropped "
-        << dropped[std::size_t(Source::FunctionWords)] << " function-word, " << dropped[std::size_t(Source::WordNet)]
-        << " WordNet, " << dropped[std::size_t(Source::Gcide)] << " GCIDE and "
-        << dropped[std::size_t(Source::Inflection)] << " inflected-form lines\n";
+    const auto of = [&](Source source) { return dropped[std::size_t(source)]; };
+    err << "lexorin-mkdat: the table holds " << maxLines << " lines; dropped " << of(Source::HandWritten)
+        << " hand-written, " << of(Source::WordNet) << " WordNet, " << of(Source::Gcide) << " GCIDE, "
+        << of(Source::Inflection) << " inflected-form, " << of(Source::Foldoc) << " FOLDOC and "
+        << of(Source::Vera) << " VERA lines\n";
+}
+
+// WordNet's lines of a word again under the accented spelling GCIDE gives it, in the classes
+// of GCIDE's entry: "café" as "cafe", "naïve" as "naive".
+std::vector<DictLine> AccentedLines(const std::vector<DictLine>& wordNet, const std::vector<AccentedSpelling>& accented)
+{
+    std::map<std::string, std::set<std::string>> wanted; // plain spelling -> accented spellings
+    std::map<std::string, std::set<std::string>> classes; // accented spelling -> classes
+    for (const AccentedSpelling& spelling : accented) {
+        const std::string plain = WithoutAccents(spelling.Spelling);
+        if (plain == spelling.Spelling)
+            continue;
+        wanted[plain].insert(spelling.Spelling);
+        classes[spelling.Spelling].insert(spelling.Classes.begin(), spelling.Classes.end());
+    }
+    std::set<std::string> known;
+    for (const DictLine& line : wordNet)
+        known.insert(line.Headword);
+    std::vector<DictLine> lines;
+    for (const DictLine& line : wordNet) {
+        const auto found = wanted.find(line.Headword);
+        if (found == wanted.end())
+            continue;
+        for (const std::string& spelling : found->second) {
+            if (!known.contains(spelling) && classes[spelling].contains(line.WordClass)) {
+                DictLine copy = line;
+                copy.Headword = spelling;
+                lines.push_back(std::move(copy));
+            }
+        }
+    }
+    return lines;
+}
+
+// An optional dictionary's lines, or one message and none when it is not installed.
+std::vector<DictLine> OptionalSource(const std::optional<std::vector<DictLine>>& lines, std::string_view name,
+                                     std::string_view package, const std::filesystem::path& dir, std::ostream& err)
+{
+    if (lines)
+        return *lines;
+    err << "lexorin-mkdat: no " << name << " in " << dir.string() << " (package " << package
+        << "): its part is left out\n";
+    return {};
 }
 
 } // namespace
@@ -61,12 +113,22 @@ int BuildDataFile(const MkdatOptions& options, std::ostream& out, std::ostream& 
         std::vector<DictLine> lines = ReadWordNet(options.WordNetDir);
         const std::vector<InflectionException> exceptions = ReadWordNetExceptions(options.WordNetDir);
         GcideContent gcide = ReadGcide(options.GcideDir);
-        std::vector<std::string> confirming = ReadWordList(options.WordList);
+        const std::filesystem::path foldocDir = options.FoldocDir.empty() ? options.GcideDir : options.FoldocDir;
+        const std::filesystem::path veraDir = options.VeraDir.empty() ? options.GcideDir : options.VeraDir;
+        std::vector<DictLine> foldoc = OptionalSource(ReadFoldoc(foldocDir), "FOLDOC", "dict-foldoc", foldocDir, err);
+        std::vector<DictLine> vera = OptionalSource(ReadVera(veraDir), "VERA", "dict-vera", veraDir, err);
+        std::vector<std::string> words = ReadWordList(options.WordList);
+        std::vector<std::string> confirming = words;
         confirming.insert(confirming.end(), gcide.Headwords.begin(), gcide.Headwords.end());
-        std::vector<DictLine> functionWords = FunctionWordLines();
+        const WordSet confirmed(std::move(confirming));
+        const WordSet wordList(std::move(words));
+        std::vector<DictLine> handWritten = FunctionWordLines();
+        std::vector<DictLine> numerals = NumeralLines();
+        std::move(numerals.begin(), numerals.end(), std::back_inserter(handWritten));
         std::vector<DictLine> inflected =
-            InflectedFormLines(lines, exceptions, WordSet(std::move(confirming)), functionWords);
-        for (std::vector<DictLine>* more : {&gcide.Lines, &inflected, &functionWords})
+            InflectedFormLines(lines, exceptions, FormEvidence{&confirmed, &wordList, &gcide.Forms}, handWritten);
+        std::vector<DictLine> accented = AccentedLines(lines, gcide.AccentedSpellings);
+        for (std::vector<DictLine>* more : {&gcide.Lines, &inflected, &accented, &handWritten, &foldoc, &vera})
             std::move(more->begin(), more->end(), std::back_inserter(lines));
 
         const std::size_t maxLines = options.MaxLines != 0 ? options.MaxLines : std::size_t(DictionaryCapacity);
@@ -97,8 +159,8 @@ int RunMkdat(const std::vector<std::string>& arguments, std::ostream& out, std::
             out << "lexorin-mkdat " << LEXORIN_MKDAT_VERSION << '\n';
             return 0;
         }
-        const bool takesValue =
-            argument == "--wordnet" || argument == "--gcide" || argument == "--words" || argument == "-o";
+        const bool takesValue = argument == "--wordnet" || argument == "--gcide" || argument == "--foldoc" ||
+                                argument == "--vera" || argument == "--words" || argument == "-o";
         if (!takesValue || i + 1 == arguments.size() || arguments[i + 1].empty()) {
             err << Usage;
             return 2;
@@ -108,6 +170,10 @@ int RunMkdat(const std::vector<std::string>& arguments, std::ostream& out, std::
             options.WordNetDir = value;
         } else if (argument == "--gcide") {
             options.GcideDir = value;
+        } else if (argument == "--foldoc") {
+            options.FoldocDir = value;
+        } else if (argument == "--vera") {
+            options.VeraDir = value;
         } else if (argument == "--words") {
             options.WordList = value;
         } else {

@@ -8,8 +8,10 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <climits>
+#include <map>
 #include <optional>
-#include <unordered_map>
+#include <tuple>
 
 namespace lexorin::mkdat {
 
@@ -172,50 +174,48 @@ Synset ParseSynset(const std::string& data, std::uint32_t offset, const PartOfSp
     return synset;
 }
 
-// How often each class of a lemma was met in WordNet's sense-tagged texts.
-struct LemmaUse {
-    std::array<std::uint64_t, Parts.size()> TagCounts{};
-    std::uint8_t Classes = 0; // bit p: the lemma has an index entry for Parts[p]
-};
-using LemmaUses = std::unordered_map<std::string, LemmaUse>;
+// How often each sense of a lemma was met in WordNet's sense-tagged texts, by (lemma, part of
+// speech, sense number).
+using SenseKey = std::tuple<std::string, std::uint8_t, std::uint32_t>;
+using SenseUses = std::map<SenseKey, std::uint32_t>;
 
 // cntlist.rev: "lemma%ss_type:lex_filenum:lex_id:head_word:head_id sense_number tag_cnt".
-// It only refines the order of a lemma's classes, so a WordNet without it still builds.
-void ReadTagCounts(const std::filesystem::path& path, LemmaUses& uses)
+// It only refines the order of the senses, so a WordNet without it still builds.
+SenseUses ReadTagCounts(const std::filesystem::path& path)
 {
+    SenseUses uses;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
-        return;
+        return uses;
     const std::string text = ReadWholeFile(path);
     ForEachEntryLine(text, [&](std::string_view line, std::size_t lineNumber) {
         const std::vector<std::string_view> tokens = Tokens(line);
         const std::size_t percent = tokens.empty() ? std::string_view::npos : tokens[0].find('%');
+        std::uint64_t sense = 0;
         std::uint64_t count = 0;
         if (tokens.size() != 3 || percent == std::string_view::npos || percent + 1 >= tokens[0].size() ||
-            !ParseNumber(tokens[2], count))
+            !ParseNumber(tokens[1], sense) || !ParseNumber(tokens[2], count))
             throw SourceError(AtLine(path, lineNumber, "malformed sense count line"));
         // ss_type 1 noun, 2 verb, 3 adjective, 4 adverb, 5 adjective satellite
-        static constexpr std::array<int, 5> PartOfType{0, 1, 2, 3, 2};
+        static constexpr std::array<std::uint8_t, 5> PartOfType{0, 1, 2, 3, 2};
         const char type = tokens[0][percent + 1];
         if (type < '1' || type > '5')
             throw SourceError(AtLine(path, lineNumber, "malformed sense key"));
-        uses[std::string(tokens[0].substr(0, percent))].TagCounts[PartOfType[type - '1']] += count;
+        std::uint32_t& use = uses[SenseKey(std::string(tokens[0].substr(0, percent)), PartOfType[type - '1'],
+                                           std::uint32_t(sense))];
+        use = std::uint32_t(std::min<std::uint64_t>(std::uint64_t(use) + count, UINT32_MAX));
     });
+    return uses;
 }
 
-// 0 for the lemma's most used class; equally used classes keep the order of Parts.
-std::uint8_t ClassRank(const LemmaUse& use, std::size_t part)
+// WordNet marks a handful of glosses "(archaic)", "(obsolete)" or "(rare)".
+bool IsDatedGloss(std::string_view gloss)
 {
-    std::uint8_t rank = 0;
-    for (std::size_t other = 0; other < Parts.size(); ++other) {
-        if (other == part || !(use.Classes & (1u << other)))
-            continue;
-        const std::uint64_t mine = use.TagCounts[part];
-        const std::uint64_t theirs = use.TagCounts[other];
-        if (theirs > mine || (theirs == mine && other < part))
-            ++rank;
+    for (const std::string_view mark : {"(archaic", "(obsolete", "(rare)", "archaic ", "obsolete "}) {
+        if (gloss.starts_with(mark))
+            return true;
     }
-    return rank;
+    return false;
 }
 
 std::string_view ClassOfWord(std::string_view headword, const PartOfSpeech& part)
@@ -225,7 +225,7 @@ std::string_view ClassOfWord(std::string_view headword, const PartOfSpeech& part
     return part.ClassName;
 }
 
-DictLine SynsetLine(std::string headword, const PartOfSpeech& part, const Synset& synset, std::uint8_t rank)
+DictLine SynsetLine(std::string headword, const PartOfSpeech& part, const Synset& synset, std::uint32_t use)
 {
     std::vector<std::string> synonyms;
     for (const std::string_view word : synset.Words)
@@ -234,10 +234,11 @@ DictLine SynsetLine(std::string headword, const PartOfSpeech& part, const Synset
     if (const std::optional<ShortForm> shortForm = ShortFormOf(headword, synonyms)) {
         if (!shortForm->Expansion.empty())
             gloss = shortForm->Expansion + ": " + gloss;
-        return {std::move(headword), std::string(shortForm->WordClass), std::move(gloss), Source::WordNet, rank};
+        return {std::move(headword), std::string(shortForm->WordClass), std::move(gloss), Source::WordNet, use};
     }
     std::string wordClass(ClassOfWord(headword, part));
-    return {std::move(headword), std::move(wordClass), std::move(gloss), Source::WordNet, rank};
+    const bool dated = IsDatedGloss(gloss);
+    return {std::move(headword), std::move(wordClass), std::move(gloss), Source::WordNet, use, dated};
 }
 
 } // namespace
@@ -276,13 +277,9 @@ std::string ReaderLemma(std::string_view word)
 std::vector<DictLine> ReadWordNet(const std::filesystem::path& dir)
 {
     std::array<std::vector<IndexEntry>, Parts.size()> indexes;
-    LemmaUses uses;
-    for (std::size_t p = 0; p < Parts.size(); ++p) {
+    for (std::size_t p = 0; p < Parts.size(); ++p)
         indexes[p] = ReadIndex(dir / ("index." + std::string(Parts[p].FileSuffix)), Parts[p].IndexPos);
-        for (const IndexEntry& entry : indexes[p])
-            uses[entry.Lemma].Classes |= std::uint8_t(1u << p);
-    }
-    ReadTagCounts(dir / "cntlist.rev", uses);
+    const SenseUses uses = ReadTagCounts(dir / "cntlist.rev");
 
     std::vector<DictLine> lines;
     for (std::size_t p = 0; p < Parts.size(); ++p) {
@@ -291,8 +288,10 @@ std::vector<DictLine> ReadWordNet(const std::filesystem::path& dir)
         const std::filesystem::path indexPath = dir / ("index." + std::string(part.FileSuffix));
         const std::string data = ReadWholeFile(dataPath);
         for (const IndexEntry& entry : indexes[p]) {
-            const std::uint8_t rank = ClassRank(uses.at(entry.Lemma), p);
-            for (const std::uint32_t offset : entry.Offsets) {
+            for (std::uint32_t sense = 1; sense <= entry.Offsets.size(); ++sense) {
+                const std::uint32_t offset = entry.Offsets[sense - 1];
+                const auto counted = uses.find(SenseKey(entry.Lemma, std::uint8_t(p), sense));
+                const std::uint32_t use = counted == uses.end() ? 0 : counted->second;
                 const Synset synset = ParseSynset(data, offset, part, dataPath);
                 // A synset may hold the lemma in more than one case ("Earth", "earth"): each
                 // spelling is a headword of its own for a case-sensitive search.
@@ -304,7 +303,7 @@ std::vector<DictLine> ReadWordNet(const std::filesystem::path& dir)
                     if (std::find(spellings.begin(), spellings.end(), headword) != spellings.end())
                         continue;
                     spellings.push_back(headword);
-                    lines.push_back(SynsetLine(std::move(headword), part, synset, rank));
+                    lines.push_back(SynsetLine(std::move(headword), part, synset, use));
                 }
                 if (spellings.empty())
                     throw SourceError(AtLine(indexPath, entry.LineNumber,

@@ -16,9 +16,9 @@ namespace lexorin::mkdat {
 // Short forms take their own class and name what they stand for first ("FBI", Initialism,
 // "Federal Bureau of Investigation: ..."; see ShortFormOf), and adjectives written in digits
 // are Numerals. Each
-// lemma's senses keep the index's order; ClassRank orders the classes of one lemma by how
-// often they are used, from the sense counts in cntlist.rev when it is there (otherwise, and
-// on a tie, noun, verb, adjective, adverb).
+// lemma's senses keep the index's order (noun, verb, adjective, adverb); each line's Use is
+// its sense's count in cntlist.rev when that file is there, and a gloss WordNet opens with
+// "(archaic)", "(obsolete)" or "(rare)" is Dated.
 // Throws SourceError for a missing file or one that breaks the format.
 std::vector<DictLine> ReadWordNet(const std::filesystem::path& dir);
 
