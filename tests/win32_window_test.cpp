@@ -1,12 +1,12 @@
 // The Win32 main window in-process: real messages to the real controls (characters to Edit1,
 // presses of the left button wherever a point lands, resizing) and Memo1 read back as text.
 // Needs a display; under wine, an X server such as Xvfb.
-#include "Controls.h"
+#include "win32/Controls.h"
 #include "Dictionary.h"
-#include "ErrorReport.h"
+#include "win32/ErrorReport.h"
 #include "Exceptions.h"
 #include "TempDir.h"
-#include "mainFrm.h"
+#include "win32/mainFrm.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "Dictionary.h"
 #include "DictionaryLoad.h"
-#include "ErrorReport.h"
+#include "qt/ErrorReport.h"
 #include "FontConfiguration.h"
 #include "SessionEnd.h"
-#include "mainFrm.h"
+#include "qt/mainFrm.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -2,9 +2,9 @@
 
 #include "Dictionary.h"
 #include "DictionaryLoad.h"
-#include "ErrorReport.h"
+#include "win32/ErrorReport.h"
 #include "SessionEnd.h"
-#include "mainFrm.h"
+#include "win32/mainFrm.h"
 
 #include <cstdlib>
 
