@@ -127,6 +127,28 @@ public:
     virtual Rect Memo() = 0;
 };
 
+// The control that a Control names in a window whose controls carry their designed names, as
+// the toolkit's handle type; null for Control::None.
+template <typename Handle, typename Window>
+Handle ControlOf(const Window& window, Control control)
+{
+    switch (control) {
+    case Control::SearchBox: return window.Edit1;
+    case Control::Results: return window.Memo1;
+    case Control::ClassList: return window.clbClasses;
+    case Control::CaseSwitch: return window.cbCaseSense;
+    case Control::None: break;
+    }
+    return nullptr;
+}
+
+// A parameterised test's name for a row (GoogleTest's TestParamInfo).
+template <typename ParamInfo>
+std::string RowName(const ParamInfo& info)
+{
+    return info.param.name;
+}
+
 // Plays the row's steps on the driver, then compares; empty when everything holds.
 std::vector<std::string> Run(const Behaviour& behaviour, WindowDriver& driver);
 

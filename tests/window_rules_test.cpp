@@ -610,9 +610,7 @@ TEST_P(WindowBehaviourTest, OnAFakeView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowBehaviourTest, ::testing::ValuesIn(behaviours::Behaviours()),
-                         [](const ::testing::TestParamInfo<behaviours::Behaviour>& row) {
-                             return std::string(row.param.name);
-                         });
+                         behaviours::RowName<::testing::TestParamInfo<behaviours::Behaviour>>);
 
 TEST_F(PresenterTest, EachLookUpHandsItsTextOverOnce)
 {

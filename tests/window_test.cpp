@@ -120,19 +120,6 @@ QPalette DarkPalette()
     return p;
 }
 
-QWidget* WidgetOf(const TmainFrm& w, behaviours::Control control)
-{
-    using behaviours::Control;
-    switch (control) {
-    case Control::SearchBox: return w.Edit1;
-    case Control::Results: return w.Memo1;
-    case Control::ClassList: return w.clbClasses;
-    case Control::CaseSwitch: return w.cbCaseSense;
-    case Control::None: break;
-    }
-    return nullptr;
-}
-
 // The table's steps as real input to the window: mouse and keys arrive at the window and Qt
 // routes them to what lies under the pointer or has the focus. QTest stamps the events with a
 // clock of its own that moves past the double-click interval after each release, so two clicks
@@ -169,7 +156,7 @@ public:
         QTest::simulateEvent(w_.windowHandle(), true, Qt::Key_F2, {}, {}, true);
         QTest::simulateEvent(w_.windowHandle(), false, Qt::Key_F2, {}, {}, true);
     }
-    void Focus(behaviours::Control control) override { WidgetOf(w_, control)->setFocus(Qt::MouseFocusReason); }
+    void Focus(behaviours::Control control) override { behaviours::ControlOf<QWidget*>(w_, control)->setFocus(Qt::MouseFocusReason); }
     void Reactivate() override
     {
         QWidget other;
@@ -216,7 +203,7 @@ public:
     {
         using behaviours::Control;
         for (Control c : {Control::SearchBox, Control::Results, Control::ClassList, Control::CaseSwitch})
-            if (QApplication::focusWidget() == WidgetOf(w_, c))
+            if (QApplication::focusWidget() == behaviours::ControlOf<QWidget*>(w_, c))
                 return c;
         return Control::None;
     }
