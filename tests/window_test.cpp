@@ -37,13 +37,7 @@ const QByteArray SampleData(behaviours::SampleData.data(), qsizetype(behaviours:
 // The classes' rows and columns: filled top to bottom, four rows, three columns.
 QRect ItemCell(int index) { return {(index / 4) * 153, (index % 4) * 13, 153, 13}; }
 
-int ClassIndex(const char* name)
-{
-    for (int i = 0; i < int(WordClassNames.size()); ++i)
-        if (WordClassNames[std::size_t(i)] == QString::fromLatin1(name).toStdU16String())
-            return i;
-    return -1;
-}
+int ClassIndex(const char* name) { return behaviours::ClassIndex(QString::fromLatin1(name).toStdU16String()); }
 
 QStringList Lines(const QPlainTextEdit* memo)
 {
@@ -276,14 +270,8 @@ private:
     // Mouse input arrives at the window and Qt routes it to whatever lies under the pointer,
     // as with a real mouse; a point is given in target's coordinates.
     void Click(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton);
-    void DoubleClick(QWidget* target, QPoint at);
     void ShowPanel();
-    // Keys as the keyboard sends them: to the window, which hands them to its focus widget
-    // (or to a shortcut).
-    void TypeAtFocus(const QString& text);
-    void PressAtFocus(Qt::Key key);
     QPoint CheckBoxOf(int index) const;
-    QPoint NameOf(int index) const;
 
     std::unique_ptr<TmainFrm> window_;
     int lookUps_ = 0;
@@ -333,25 +321,11 @@ void WindowTest::Click(QWidget* target, QPoint at, Qt::MouseButton button)
     QTest::mouseClick(window_->windowHandle(), button, {}, target->mapTo(window_.get(), at));
 }
 
-void WindowTest::DoubleClick(QWidget* target, QPoint at)
-{
-    QTest::mouseDClick(window_->windowHandle(), Qt::LeftButton, {},
-                       target->mapTo(window_.get(), at));
-}
-
 void WindowTest::ShowPanel()
 {
     Click(window_.get(), QPoint(20, 15));
     QVERIFY(window_->pn->isVisible());
 }
-
-void WindowTest::TypeAtFocus(const QString& text)
-{
-    for (QChar c : text)
-        QTest::keyClick(window_->windowHandle(), c.toLatin1());
-}
-
-void WindowTest::PressAtFocus(Qt::Key key) { QTest::keyClick(window_->windowHandle(), key); }
 
 QPoint WindowTest::CheckBoxOf(int index) const
 {
@@ -359,32 +333,17 @@ QPoint WindowTest::CheckBoxOf(int index) const
     return TCheckListBox::CheckArea(item).center();
 }
 
-QPoint WindowTest::NameOf(int index) const
-{
-    const QRect item = window_->clbClasses->visualItemRect(window_->clbClasses->item(index));
-    return {item.left() + 40, item.center().y()};
-}
-
+// What the table leaves to the toolkit: the frame, the captions, the fonts, the colours.
 void WindowTest::initialState()
 {
     TmainFrm& w = *window_;
     QCOMPARE(w.windowTitle(), QStringLiteral("Lexorin"));
     QCOMPARE(w.size(), QSize(669, 425));
-    QVERIFY(w.Edit1->text().isEmpty());
-    QVERIFY(w.Edit1->hasFocus());
-    QCOMPARE(w.Edit1->geometry(), QRect(226, 8, 217, 21)); // centred by the first layout
     QCOMPARE(w.Edit1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QVERIFY(w.Memo1->toPlainText().isEmpty());
-    QVERIFY(!w.pn->isVisible());
-    QVERIFY(w.cbCaseSense->isChecked());
     QCOMPARE(w.cbCaseSense->text(), QStringLiteral("Case-Sensitivity"));
     QCOMPARE(w.clbClasses->count(), 11);
-    for (int i = 0; i < 11; ++i) {
-        const QListWidgetItem* item = w.clbClasses->item(i);
-        QCOMPARE(item->text().toStdU16String(), std::u16string(WordClassNames[std::size_t(i)]));
-        QCOMPARE(item->checkState(), Qt::Checked);
-    }
-    QCOMPARE(lookUps_, 0); // FormCreate's marks ran no look-up
+    for (int i = 0; i < 11; ++i)
+        QCOMPARE(w.clbClasses->item(i)->text().toStdU16String(), std::u16string(WordClassNames[std::size_t(i)]));
     QCOMPARE(Dictionary.Words.Length(), DictionaryCapacity);
 
     QVERIFY(w.Memo1->isReadOnly());

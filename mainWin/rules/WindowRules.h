@@ -1,8 +1,8 @@
 // The window rules that the Qt window and the Win32 window share, free of any toolkit: the
 // designed layout, the centring of the search box, the body's alignment, the check list's grid
 // and click areas, which clicks on the window's surface toggle the options panel, where the
-// keyboard focus goes and when the search box selects its text, and the look-up with the text
-// the results area shows. Sizes are in pixels at 96 pixels per inch unless a function takes the
+// keyboard focus goes and when the search box selects its text, the panel's key, and the text
+// the results area shows. What the window decides with them is rules/WindowPresenter.h. Sizes are in pixels at 96 pixels per inch unless a function takes the
 // screen's resolution; each front end maps the results onto its own controls.
 #pragma once
 
@@ -170,7 +170,6 @@ PanelToggle TogglePanel(bool shown, bool focusInPanel) noexcept;
 // maps the key onto its own key code.
 enum class Key { F2, Other };
 inline constexpr Key PanelToggleKey = Key::F2;
-inline constexpr std::u16string_view PanelToggleKeyName = u"F2";
 
 // A key as it goes down: which key, the modifiers held, and whether it is the keyboard's
 // auto-repeat of a key already down.
@@ -182,7 +181,9 @@ struct KeyStroke {
     bool Repeated = false;
 };
 bool TogglesPanel(const KeyStroke& stroke) noexcept;
-// The window's accessible description: how to reach the options without the mouse.
+
+// The window's accessible description: how to reach the options without the mouse (the panel's
+// key named as the user knows it).
 inline constexpr std::u16string_view WindowDescription =
     u"Type a word to look it up. F2 shows or hides the options: the word classes and the "
     u"case-sensitivity switch.";
