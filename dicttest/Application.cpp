@@ -1,6 +1,6 @@
 #include "Application.h"
 
-#include "CaughtException.h"
+#include "rules/CaughtException.h"
 #include "Dictionary.h"
 #include "DictionaryLoad.h"
 #include "SessionEnd.h"

@@ -1,15 +1,15 @@
 // The application object: the error box and its text, the guard around every event, start-up
 // with and without a data file, and shut-down.
 #include "qt/QtApplication.h"
-#include "Controls.h"
+#include "qt/Controls.h"
 #include "Dictionary.h"
 #include "DictionaryLoad.h"
-#include "ErrorReport.h"
+#include "qt/ErrorReport.h"
 #include "Exceptions.h"
 #include "qt/FontConfiguration.h"
 #include "QtTestSupport.h"
 #include "SessionEnd.h"
-#include "mainFrm.h"
+#include "qt/mainFrm.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,12 +1,15 @@
-// The Win32 main window in-process: real messages to the real controls (characters to Edit1,
-// presses of the left button wherever a point lands, resizing) and Memo1 read back as text.
-// Needs a display; under wine, an X server such as Xvfb.
-#include "Controls.h"
+// The Win32 main window in-process: real messages to the real controls (characters, keys
+// through the message loop, presses of the mouse wherever a point lands, resizing) and Memo1
+// read back as text: the table of window behaviours, and what Windows adds (the error box, the
+// focus cue, accessibility). Needs a display; under wine, an X server such as Xvfb.
 #include "Dictionary.h"
-#include "ErrorReport.h"
+#include "DictionaryLoad.h"
 #include "Exceptions.h"
 #include "TempDir.h"
-#include "mainFrm.h"
+#include "WindowBehaviours.h"
+#include "win32/Controls.h"
+#include "win32/ErrorReport.h"
+#include "win32/mainFrm.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +29,7 @@
 namespace lexorin::win32 {
 namespace {
 
-constexpr char SampleBytes[] = "cat\tNoun\ta small feline\n"
-                               "cat\tVerb\tto hoist an anchor\n"
-                               "Cat\tNoun\ta tractor\n"
-                               "CAT\tInitialism\tcomputed axial tomography\n"
-                               "dog\tNoun\ta canine\n"
-                               "nul\tNoun\ta\0b\n"
-                               "nul\tVerb\tafter it\n";
-// With the U+0000 inside.
-constexpr std::string_view SampleData{SampleBytes, sizeof SampleBytes - 1};
+using behaviours::ClassIndex;
 
 Rect ClientBounds(HWND control, HWND relativeTo)
 {
@@ -58,14 +53,6 @@ std::vector<std::u16string> Lines(HWND memo)
             return lines;
         start = end + 2;
     }
-}
-
-int ClassIndex(std::u16string_view name)
-{
-    for (int i = 0; i < int(WordClassNames.size()); ++i)
-        if (WordClassNames[std::size_t(i)] == name)
-            return i;
-    return -1;
 }
 
 // Watches for error boxes while a message is handled: each box's text is recorded and OK
@@ -95,20 +82,18 @@ private:
 };
 
 class Win32WindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         SetErrorBoxCaption(L"Lexorin");
-        window_ = std::make_unique<TmainFrm>(nullptr, [this](std::u16string_view query, bool caseSensitive,
+        window_ = std::make_unique<TmainFrm>(&load_, [this](std::u16string_view query, bool caseSensitive,
                                                     const WordClassList& classes, const DictionaryTable& table) {
             ++lookUps_;
             if (fail_)
                 std::rethrow_exception(failure_);
             return LookUpLines(query, caseSensitive, classes, table);
         });
-        for (int i = 0; i < window_->Classes().Count(); ++i)
-            window_->Classes().SetChecked(i, true);
-        LoadDictionaryFile(dir_.Write("en.dat", SampleData), Dictionary);
+        window_->FormCreate(window_->Handle);
         ShowWindow(window_->Handle, SW_SHOWNORMAL);
         SetForegroundWindow(window_->Handle);
         SetFocus(window_->Edit1);
@@ -126,9 +111,10 @@ protected:
             SendMessageW(window_->Edit1, WM_CHAR, WPARAM(c), 1);
     }
 
-    // A press and release of the left button at a point of the client area, delivered to
-    // whichever visible window lies there, as the mouse would.
-    void ClickAt(Point at, bool doubleClick = false)
+    // A press and release of a mouse button at a point of the client area, delivered to
+    // whichever visible window lies there, as the mouse would. A double click's second press
+    // comes as WM_LBUTTONDBLCLK only to a window whose class asks for it.
+    void ClickAt(Point at, bool doubleClick = false, bool rightButton = false)
     {
         HWND target = window_->Handle;
         POINT p{at.X, at.Y};
@@ -140,10 +126,13 @@ protected:
             target = child;
         }
         const LPARAM where = MAKELPARAM(p.x, p.y);
-        SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, where);
-        SendMessageW(target, WM_LBUTTONUP, 0, where);
+        const UINT down = rightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+        const UINT up = rightButton ? WM_RBUTTONUP : WM_LBUTTONUP;
+        SendMessageW(target, down, rightButton ? MK_RBUTTON : MK_LBUTTON, where);
+        SendMessageW(target, up, 0, where);
         if (doubleClick) {
-            SendMessageW(target, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+            const bool wantsDoubleClicks = GetClassLongPtrW(target, GCL_STYLE) & CS_DBLCLKS;
+            SendMessageW(target, wantsDoubleClicks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, where);
             SendMessageW(target, WM_LBUTTONUP, 0, where);
         }
     }
@@ -215,12 +204,16 @@ protected:
     }
 
     lexorin::testing::TempDir dir_;
+    // The data file, written before the load begun for the window reads it.
+    const std::filesystem::path data_ = dir_.Write("en.dat", behaviours::SampleData);
+    DictionaryLoad load_{ExecutableLocation{0, dir_.Path() / ""}};
     std::unique_ptr<TmainFrm> window_;
     int lookUps_ = 0;
     bool fail_ = false;
     std::exception_ptr failure_;
 };
 
+// What the table leaves to the toolkit: the frame, the captions, the styles, the glass.
 TEST_F(Win32WindowTest, InitialState)
 {
     RECT client;
@@ -228,14 +221,7 @@ TEST_F(Win32WindowTest, InitialState)
     EXPECT_EQ(client.right, 669);
     EXPECT_EQ(client.bottom, 425);
     EXPECT_EQ(WindowText(window_->Handle), u"Lexorin");
-    EXPECT_EQ(WindowText(window_->Edit1), u"");
-    EXPECT_EQ(WindowText(window_->Memo1), u"");
     EXPECT_EQ(WindowText(window_->cbCaseSense), u"Case-Sensitivity");
-    EXPECT_EQ(SendMessageW(window_->cbCaseSense, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_FALSE(PanelShown());
-    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle), (Rect{226, 8, 217, 21}));
-    EXPECT_EQ(GetFocus(), window_->Edit1);
-    EXPECT_EQ(lookUps_, 0);
     // The band is glass exactly while the desktop composes; wine 8 reports no composition, so
     // there the glass path is not exercised and the band is plain button face.
     BOOL composition = FALSE;
@@ -258,220 +244,6 @@ TEST_F(Win32WindowTest, FormCreateChecksEveryClassBeforeTheLoadFails)
     for (int i = 0; i < window.Classes().Count(); ++i)
         EXPECT_TRUE(window.Classes().Checked(i)) << i;
     EXPECT_EQ(WindowText(window.Memo1), u"");
-}
-
-struct TypingCase {
-    const char* name;
-    std::u16string typed;
-    bool caseSensitive;
-    std::vector<std::u16string> lines;
-};
-class Win32TypingTest : public Win32WindowTest, public ::testing::WithParamInterface<TypingCase> {};
-
-TEST_P(Win32TypingTest, EachCharacterLooksUpOnce)
-{
-    const TypingCase& c = GetParam();
-    if (!c.caseSensitive) {
-        ClickAt({20, 10}); // shows the panel
-        SendMessageW(window_->cbCaseSense, BM_CLICK, 0, 0);
-        lookUps_ = 0;
-    }
-    Type(c.typed);
-    EXPECT_EQ(lookUps_, int(c.typed.size()));
-    EXPECT_EQ(WindowText(window_->Edit1), c.typed);
-    EXPECT_EQ(Lines(window_->Memo1), c.lines);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Queries, Win32TypingTest,
-    ::testing::Values(
-        TypingCase{"Cat", u"cat", true, {u"Noun: a small feline", u"Verb: to hoist an anchor"}},
-        TypingCase{"CatFolded", u"cat", false,
-                   {u"Noun: a small feline", u"Verb: to hoist an anchor", u"Noun: a tractor",
-                    u"Initialism: computed axial tomography"}},
-        TypingCase{"PrefixOnly", u"ca", true, {}},
-        TypingCase{"NoMatch", u"dogs", true, {}},
-        // An edit control's text would end at the U+0000 and lose the Verb line; it shows as
-        // its control picture, as in the Qt window (it was U+FFFD here).
-        TypingCase{"NulInADefinition", u"nul", true, {u"Noun: a\u2400b", u"Verb: after it"}}),
-    [](const ::testing::TestParamInfo<TypingCase>& row) { return std::string(row.param.name); });
-
-TEST_F(Win32WindowTest, BackspaceLooksUpAgain)
-{
-    Type(u"cats");
-    SendMessageW(window_->Edit1, WM_CHAR, VK_BACK, 1);
-    EXPECT_EQ(lookUps_, 5);
-    EXPECT_EQ(Lines(window_->Memo1).size(), 2u);
-}
-
-struct LayoutCase {
-    const char* name;
-    int width, height;
-    bool panelShown;
-    Rect body, memo;
-    int editLeft;
-};
-class Win32LayoutTest : public Win32WindowTest, public ::testing::WithParamInterface<LayoutCase> {};
-
-TEST_P(Win32LayoutTest, BodyMemoAndSearchBox)
-{
-    const LayoutCase& c = GetParam();
-    SetClientSize(c.width, c.height);
-    if (c.panelShown)
-        ClickAt({10, 10});
-    EXPECT_EQ(PanelShown(), c.panelShown);
-    EXPECT_EQ(ClientBounds(window_->bodyPn, window_->Handle), c.body);
-    EXPECT_EQ(ClientBounds(window_->Memo1, window_->bodyPn), c.memo);
-    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle), (Rect{c.editLeft, 8, 217, 21}));
-    if (c.panelShown) {
-        EXPECT_EQ(ClientBounds(window_->pn, window_->bodyPn), (Rect{0, 0, c.body.Width, 81}));
-        EXPECT_EQ(ClientBounds(window_->clbClasses, window_->pn), (Rect{8, 11, 465, 64}));
-        EXPECT_EQ(ClientBounds(window_->cbCaseSense, window_->pn), (Rect{488, 17, 161, 17}));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, Win32LayoutTest,
-    ::testing::Values(LayoutCase{"DesignedHidden", 669, 425, false, {0, 35, 673, 390}, {8, 8, 657, 374}, 226},
-                      LayoutCase{"DesignedShown", 669, 425, true, {0, 35, 673, 390}, {8, 89, 657, 293}, 226},
-                      LayoutCase{"Wider670", 670, 425, false, {0, 35, 674, 390}, {8, 8, 658, 374}, 226},
-                      LayoutCase{"Narrower668", 668, 425, true, {0, 35, 672, 390}, {8, 89, 656, 293}, 225},
-                      LayoutCase{"Large", 1000, 700, true, {0, 35, 1004, 665}, {8, 89, 988, 568}, 391},
-                      LayoutCase{"Narrow", 300, 300, false, {0, 35, 304, 265}, {8, 8, 288, 249}, 41}),
-    [](const ::testing::TestParamInfo<LayoutCase>& row) { return std::string(row.param.name); });
-
-TEST_F(Win32WindowTest, MinimiseRestoreMaximise)
-{
-    ShowWindow(window_->Handle, SW_MINIMIZE);
-    ASSERT_TRUE(IsIconic(window_->Handle));
-    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle).Left, 226); // stays while minimised
-    ShowWindow(window_->Handle, SW_RESTORE);
-    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle).Left, 226);
-    ShowWindow(window_->Handle, SW_MAXIMIZE);
-    RECT client;
-    GetClientRect(window_->Handle, &client);
-    EXPECT_GT(client.right, 669);
-    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle).Left, (client.right - 217) / 2);
-    ShowWindow(window_->Handle, SW_RESTORE);
-    EXPECT_EQ(ClientBounds(window_->Edit1, window_->Handle).Left, 226);
-}
-
-struct SurfaceCase {
-    const char* name;
-    std::vector<Point> clicks;
-    bool doubleClick;
-    bool panelShown;
-};
-class Win32SurfaceTest : public Win32WindowTest, public ::testing::WithParamInterface<SurfaceCase> {};
-
-TEST_P(Win32SurfaceTest, ClicksOnTheSurfaceToggleThePanel)
-{
-    Type(u"cat");
-    const std::u16string results = WindowText(window_->Memo1);
-    const int lookUps = lookUps_;
-    for (Point p : GetParam().clicks)
-        ClickAt(p, GetParam().doubleClick);
-    EXPECT_EQ(PanelShown(), GetParam().panelShown);
-    EXPECT_EQ(WindowText(window_->Memo1), results);
-    EXPECT_EQ(lookUps_, lookUps);
-    EXPECT_EQ(ClientBounds(window_->Memo1, window_->bodyPn).Top, GetParam().panelShown ? 89 : 8);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Clicks, Win32SurfaceTest,
-    ::testing::Values(SurfaceCase{"StripLeftOfTheBox", {{10, 10}}, false, true},
-                      SurfaceCase{"StripRightOfTheBox", {{600, 30}}, false, true},
-                      SurfaceCase{"LastRowAboveTheBody", {{100, 34}}, false, true},
-                      SurfaceCase{"TwiceHidesAgain", {{10, 10}, {650, 5}}, false, false},
-                      SurfaceCase{"DoubleClickCountsOnce", {{10, 10}}, true, true},
-                      SurfaceCase{"OnTheSearchBox", {{300, 15}}, false, false},
-                      SurfaceCase{"OnTheBodysMargin", {{4, 100}}, false, false},
-                      SurfaceCase{"OnTheResults", {{300, 200}}, false, false},
-                      // Shown, then a click on the panel's background beside the check box.
-                      SurfaceCase{"OnThePanelsBackground", {{10, 10}, {600, 110}}, false, true}),
-    [](const ::testing::TestParamInfo<SurfaceCase>& row) { return std::string(row.param.name); });
-
-struct MarkCase {
-    const char* name;
-    std::u16string_view item;
-    int x, y; // within the item's cell
-    bool toggles;
-    std::vector<std::u16string> lines;
-};
-class Win32CheckListTest : public Win32WindowTest, public ::testing::WithParamInterface<MarkCase> {};
-
-TEST_P(Win32CheckListTest, PressOnTheBoxTogglesOnTheNameSelects)
-{
-    const MarkCase& c = GetParam();
-    Type(u"cat");
-    ClickAt({10, 10});
-    lookUps_ = 0;
-    ClickAt(ClassPoint(c.item, c.x, c.y));
-    const int i = ClassIndex(c.item);
-    EXPECT_EQ(window_->Classes().Checked(i), !c.toggles);
-    EXPECT_EQ(window_->Classes().Selected(), i);
-    EXPECT_EQ(lookUps_, c.toggles ? 1 : 0);
-    EXPECT_EQ(Lines(window_->Memo1), c.lines);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Presses, Win32CheckListTest,
-    ::testing::Values(MarkCase{"NounsBox", u"Noun", 6, 6, true, {u"Verb: to hoist an anchor"}},
-                      MarkCase{"VerbsBox", u"Verb", 2, 2, true, {u"Noun: a small feline"}},
-                      MarkCase{"ClassNotInTheResults", u"Adverb", 7, 10, true,
-                               {u"Noun: a small feline", u"Verb: to hoist an anchor"}},
-                      MarkCase{"NounsNameOnlySelects", u"Noun", 40, 6, false,
-                               {u"Noun: a small feline", u"Verb: to hoist an anchor"}}),
-    [](const ::testing::TestParamInfo<MarkCase>& row) { return std::string(row.param.name); });
-
-TEST_F(Win32WindowTest, PressBelowTheLastItemTogglesNothing)
-{
-    ClickAt({10, 10});
-    lookUps_ = 0;
-    ClickAt(ClassPoint(u"Verb", 5, 13 + 5)); // the third column's empty fourth row
-    EXPECT_EQ(lookUps_, 0);
-    for (int i = 0; i < window_->Classes().Count(); ++i)
-        EXPECT_TRUE(window_->Classes().Checked(i)) << i;
-}
-
-TEST_F(Win32WindowTest, SpaceBarTogglesTheSelectedItem)
-{
-    Type(u"cat");
-    ClickAt({10, 10});
-    lookUps_ = 0;
-    SendMessageW(window_->clbClasses, WM_CHAR, L' ', 1); // nothing selected yet
-    EXPECT_EQ(lookUps_, 0);
-    ClickAt(ClassPoint(u"Noun", 40, 6));
-    SendMessageW(window_->clbClasses, WM_CHAR, L' ', 1);
-    EXPECT_FALSE(window_->Classes().Checked(ClassIndex(u"Noun")));
-    EXPECT_EQ(Lines(window_->Memo1), (std::vector<std::u16string>{u"Verb: to hoist an anchor"}));
-    SendMessageW(window_->clbClasses, WM_KEYDOWN, VK_DOWN, 1); // Numeral
-    SendMessageW(window_->clbClasses, WM_CHAR, L' ', 1);
-    SendMessageW(window_->clbClasses, WM_CHAR, L' ', 1);
-    EXPECT_EQ(lookUps_, 3);
-    EXPECT_TRUE(window_->Classes().Checked(ClassIndex(u"Numeral")));
-}
-
-TEST_F(Win32WindowTest, CaseSensitivitySwitchLooksUpTheCurrentText)
-{
-    Type(u"cAT");
-    EXPECT_TRUE(Lines(window_->Memo1).empty());
-    ClickAt({10, 10});
-    const Rect box = ClientBounds(window_->cbCaseSense, window_->Handle);
-    ClickAt({box.Left + 40, box.Top + 8}); // on the caption
-    EXPECT_EQ(SendMessageW(window_->cbCaseSense, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(lookUps_, 4);
-    EXPECT_EQ(Lines(window_->Memo1).size(), 4u);
-}
-
-TEST_F(Win32WindowTest, TabOrderFollowsThePanel)
-{
-    EXPECT_EQ(GetNextDlgTabItem(window_->Handle, window_->Edit1, FALSE), window_->Memo1);
-    EXPECT_EQ(GetNextDlgTabItem(window_->Handle, window_->Memo1, FALSE), window_->Edit1);
-    ClickAt({10, 10});
-    EXPECT_EQ(GetNextDlgTabItem(window_->Handle, window_->Memo1, FALSE), window_->clbClasses);
-    EXPECT_EQ(GetNextDlgTabItem(window_->Handle, window_->clbClasses, FALSE), window_->cbCaseSense);
-    EXPECT_EQ(GetNextDlgTabItem(window_->Handle, window_->cbCaseSense, FALSE), window_->Edit1);
 }
 
 struct FailureCase {
@@ -508,79 +280,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"AbortIsSilent", std::make_exception_ptr(EAbort(u"quiet")), {}}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
-// Where the focus was as the panel hid: the control clicked in the panel.
-struct HiddenFocusCase {
-    const char* name;
-    bool onTheSwitch; // else a class item's name
-    bool byKey;       // the panel hidden by its key, else by a click on the surface
-};
-class Win32HiddenFocusTest : public Win32WindowTest, public ::testing::WithParamInterface<HiddenFocusCase> {};
-
-// Regression: the focus stayed on the hidden control, so the keys went on to it (a space cleared
-// the hidden "Noun" mark), and under wine the message loop then spun in IsDialogMessageW.
-TEST_P(Win32HiddenFocusTest, HidingThePanelMovesTheFocusToTheSearchBox)
-{
-    Type(u"cat");
-    ClickAt({10, 10});
-    if (GetParam().onTheSwitch) {
-        SetFocus(window_->cbCaseSense); // as a press on it does; the press itself would toggle
-    } else {
-        ClickAt(ClassPoint(u"Noun", 40, 6));
-        ASSERT_EQ(window_->Classes().Selected(), ClassIndex(u"Noun"));
-    }
-    ASSERT_TRUE(IsChild(window_->pn, GetFocus()));
-    const int lookUps = lookUps_;
-    if (GetParam().byKey)
-        PressAtFocus(VK_F2);
-    else
-        ClickAt({10, 10});
-    ASSERT_FALSE(PanelShown());
-    ASSERT_EQ(GetFocus(), window_->Edit1); // before any key goes through the loop
-    EXPECT_EQ(Edit1Selection(), (std::pair<DWORD, DWORD>{0, 3}));
-    EXPECT_EQ(lookUps_, lookUps);
-
-    TypeAtFocus(u" d");
-    EXPECT_EQ(WindowText(window_->Edit1), u" d"); // the selected "cat" replaced
-    EXPECT_TRUE(AllClassesChecked());
-    EXPECT_EQ(SendMessageW(window_->cbCaseSense, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(lookUps_, lookUps + 2);
-    TypeAtFocus(u"\b\bdog");
-    EXPECT_EQ(Lines(window_->Memo1), (std::vector<std::u16string>{u"Noun: a canine"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Controls, Win32HiddenFocusTest,
-                         ::testing::Values(HiddenFocusCase{"ClassItemByClick", false, false},
-                                           HiddenFocusCase{"ClassItemByKey", false, true},
-                                           HiddenFocusCase{"SwitchByClick", true, false},
-                                           HiddenFocusCase{"SwitchByKey", true, true}),
-                         [](const ::testing::TestParamInfo<HiddenFocusCase>& row) {
-                             return std::string(row.param.name);
-                         });
-
-TEST_F(Win32WindowTest, F2TogglesThePanelWhereverTheFocusIs)
-{
-    Type(u"cat");
-    const std::u16string results = WindowText(window_->Memo1);
-    const int lookUps = lookUps_;
-    PressAtFocus(VK_F2);
-    EXPECT_TRUE(PanelShown());
-    EXPECT_EQ(GetFocus(), window_->Edit1); // showing leaves the focus where it is
-    EXPECT_EQ(ClientBounds(window_->Memo1, window_->bodyPn).Top, 89);
-    PressAtFocus(VK_F2, true); // the key held down toggles once
-    EXPECT_TRUE(PanelShown());
-    for (HWND focus : {window_->Memo1, window_->clbClasses, window_->cbCaseSense}) {
-        SetFocus(focus);
-        PressAtFocus(VK_F2);
-        EXPECT_FALSE(PanelShown());
-        PressAtFocus(VK_F2);
-        EXPECT_TRUE(PanelShown());
-    }
-    EXPECT_EQ(WindowText(window_->Edit1), u"cat"); // no edit box takes the key
-    EXPECT_EQ(WindowText(window_->Memo1), results);
-    EXPECT_EQ(lookUps_, lookUps);
-    EXPECT_TRUE(AllClassesChecked());
-}
-
 // A second top-level window that takes the activation away from the main window.
 class OtherWindow {
 public:
@@ -598,23 +297,95 @@ private:
     HWND handle_;
 };
 
-// Edit1 selects its whole text when it gets the focus other than by a press of the mouse on it:
-// also when the window becomes active again and hands it the focus back.
-TEST_F(Win32WindowTest, ReactivationSelectsTheSearchText)
-{
-    Type(u"cat");
-    SendMessageW(window_->Edit1, EM_SETSEL, 3, 3); // the caret after the text, as typing leaves it
+// The table's steps as messages to the real window: characters and keys posted to whatever
+// has the focus and handled by the message loop with the dialog manager, mouse presses sent to
+// whatever lies under the point.
+class Win32Driver final : public behaviours::WindowDriver {
+public:
+    explicit Win32Driver(Win32WindowTest& test) : t_(test), w_(*test.window_) {}
+
+    void Type(std::u16string_view text) override
+    {
+        for (char16_t c : text) {
+            if (c == u' ' && GetFocus() == w_.cbCaseSense)
+                t_.PressAtFocus(VK_SPACE); // a button toggles on the key, not the character
+            else
+                t_.TypeAtFocus(std::u16string_view(&c, 1));
+        }
+    }
+    void Click(Point at, bool rightButton, bool doubleClick) override { t_.ClickAt(at, doubleClick, rightButton); }
+    void PressClass(int index, bool onBox, bool doubleClick) override
+    {
+        t_.ClickAt(t_.ClassPoint(WordClassNames[std::size_t(index)], onBox ? 6 : 40, 6), doubleClick);
+    }
+    void PressEmptyCell() override { t_.ClickAt(t_.ClassPoint(u"Verb", 5, 13 + 5)); } // below the last item
+    void ClickCaseSwitch() override
+    {
+        const Rect box = ClientBounds(w_.cbCaseSense, w_.Handle);
+        t_.ClickAt({box.Left + 40, box.Top + 8}); // on the caption
+    }
+    void KeyDown() override { t_.PressAtFocus(VK_DOWN); }
+    void Tab() override { t_.PressAtFocus(VK_TAB); }
+    void PanelKey(bool repeated) override { t_.PressAtFocus(VK_F2, repeated); }
+    void Focus(behaviours::Control control) override { SetFocus(behaviours::ControlOf<HWND>(w_, control)); }
+    void Reactivate() override
     {
         OtherWindow other;
         SetForegroundWindow(other.Handle());
-        ASSERT_EQ(GetForegroundWindow(), other.Handle());
-        ASSERT_NE(GetFocus(), window_->Edit1);
-        SetForegroundWindow(window_->Handle);
+        SetForegroundWindow(w_.Handle);
     }
-    ASSERT_EQ(GetForegroundWindow(), window_->Handle);
-    EXPECT_EQ(GetFocus(), window_->Edit1);
-    EXPECT_EQ(Edit1Selection(), (std::pair<DWORD, DWORD>{0, 3}));
+    void Resize(int width, int height) override { t_.SetClientSize(width, height); }
+    void Minimise() override { ShowWindow(w_.Handle, SW_MINIMIZE); }
+    void Restore() override { ShowWindow(w_.Handle, SW_RESTORE); }
+    void Maximise() override { ShowWindow(w_.Handle, SW_MAXIMIZE); }
+    void FormCreate() override { w_.FormCreate(w_.Handle); }
+
+    std::vector<std::u16string> Lines() override { return win32::Lines(w_.Memo1); }
+    int LookUps() override { return t_.lookUps_; }
+    bool PanelShown() override { return t_.PanelShown(); }
+    behaviours::Control Focused() override
+    {
+        using behaviours::Control;
+        for (Control c : {Control::SearchBox, Control::Results, Control::ClassList, Control::CaseSwitch})
+            if (GetFocus() == behaviours::ControlOf<HWND>(w_, c))
+                return c;
+        return Control::None;
+    }
+    std::u16string SearchText() override { return WindowText(w_.Edit1); }
+    std::u16string SearchSelection() override
+    {
+        const auto [start, end] = t_.Edit1Selection();
+        return WindowText(w_.Edit1).substr(start, end - start);
+    }
+    bool Checked(int index) override { return w_.Classes().Checked(index); }
+    int SelectedClass() override { return w_.Classes().Selected(); }
+    bool CaseSensitive() override { return SendMessageW(w_.cbCaseSense, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    Rect SearchBox() override { return ClientBounds(w_.Edit1, w_.Handle); }
+    int ClientWidth() override
+    {
+        RECT client;
+        GetClientRect(w_.Handle, &client);
+        return client.right;
+    }
+    Rect Body() override { return ClientBounds(w_.bodyPn, w_.Handle); }
+    Rect Memo() override { return ClientBounds(w_.Memo1, w_.bodyPn); }
+
+private:
+    Win32WindowTest& t_;
+    TmainFrm& w_;
+};
+
+class Win32BehaviourTest : public Win32WindowTest, public ::testing::WithParamInterface<behaviours::Behaviour> {};
+
+TEST_P(Win32BehaviourTest, OnTheWin32Window)
+{
+    Win32Driver driver(*this);
+    const std::vector<std::string> differences = behaviours::Run(GetParam(), driver);
+    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, Win32BehaviourTest, ::testing::ValuesIn(behaviours::Behaviours()),
+                         behaviours::RowName<::testing::TestParamInfo<behaviours::Behaviour>>);
 
 TEST_F(Win32WindowTest, ReactivationGivesBackTheFocusUnlessItsControlHasBeenHidden)
 {

@@ -1,8 +1,17 @@
-// The window rules both front ends share, without any toolkit.
-#include "WindowRules.h"
+// The window rules and the presenter both front ends share, without any toolkit: the rules on
+// their own, and the table of window behaviours played on the presenter over a fake view.
+#include "Dictionary.h"
+#include "DictionaryLoad.h"
+#include "Exceptions.h"
+#include "TempDir.h"
+#include "WindowBehaviours.h"
+#include "rules/WindowPresenter.h"
+#include "rules/WindowRules.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <new>
 #include <ostream>
 #include <string>
@@ -21,7 +30,7 @@ void PrintTo(const PanelToggle& t, std::ostream* os)
 namespace {
 
 template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& row)
+std::string CaseName(const ::testing::TestParamInfo<Case>& row)
 {
     return row.param.name;
 }
@@ -29,7 +38,7 @@ std::string CaseName(const testing::TestParamInfo<Case>& row)
 struct ScaleCase {
     int designed, dpi, expected;
 };
-class ScaleToDpiTest : public testing::TestWithParam<ScaleCase> {};
+class ScaleToDpiTest : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScaleToDpiTest, RoundsToTheNearestPixel)
 {
@@ -38,7 +47,7 @@ TEST_P(ScaleToDpiTest, RoundsToTheNearestPixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, ScaleToDpiTest,
-                         testing::Values(ScaleCase{669, 96, 669}, ScaleCase{669, 144, 1004}, // 1003.5 rounds up
+                         ::testing::Values(ScaleCase{669, 96, 669}, ScaleCase{669, 144, 1004}, // 1003.5 rounds up
                                          ScaleCase{13, 120, 16},                              // 16.25
                                          ScaleCase{21, 120, 26},                              // 26.25
                                          ScaleCase{-11, 144, -17},                            // -16.5, away from 0
@@ -47,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, ScaleToDpiTest,
 struct CentringCase {
     int clientWidth, expectedLeft;
 };
-class EditLeftTest : public testing::TestWithParam<CentringCase> {};
+class EditLeftTest : public ::testing::TestWithParam<CentringCase> {};
 
 TEST_P(EditLeftTest, CentresWithTruncatingDivision)
 {
@@ -55,7 +64,7 @@ TEST_P(EditLeftTest, CentresWithTruncatingDivision)
 }
 
 INSTANTIATE_TEST_SUITE_P(ClientWidths, EditLeftTest,
-                         testing::Values(CentringCase{669, 226}, CentringCase{670, 226},
+                         ::testing::Values(CentringCase{669, 226}, CentringCase{670, 226},
                                          CentringCase{668, 225}, CentringCase{217, 0},
                                          CentringCase{216, 0}, // -1 div 2 is 0, not -1
                                          CentringCase{100, -58}, CentringCase{1000, 391}));
@@ -66,7 +75,7 @@ struct BodyCase {
     bool panelShown;
     Rect body, panel, memo;
 };
-class BodyLayoutTest : public testing::TestWithParam<BodyCase> {};
+class BodyLayoutTest : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(BodyLayoutTest, BodyPanelAndMemo)
 {
@@ -79,7 +88,7 @@ TEST_P(BodyLayoutTest, BodyPanelAndMemo)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, BodyLayoutTest,
-    testing::Values(
+    ::testing::Values(
         BodyCase{"DesignedHidden", 669, 425, 96, false, {0, 35, 673, 390}, {0, 0, 673, 81}, {8, 8, 657, 374}},
         // With the panel shown Memo1 sits where the layout stores it.
         BodyCase{"DesignedShown", 669, 425, 96, true, {0, 35, 673, 390}, {0, 0, 673, 81}, Memo1Bounds},
@@ -125,7 +134,7 @@ struct HitCase {
     int item;     // -1: none
     bool onCheck; // the press toggles the item's mark
 };
-class CheckListHitTest : public testing::TestWithParam<HitCase> {};
+class CheckListHitTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(CheckListHitTest, ItemAndCheckArea)
 {
@@ -140,7 +149,7 @@ TEST_P(CheckListHitTest, ItemAndCheckArea)
 
 INSTANTIATE_TEST_SUITE_P(
     Points, CheckListHitTest,
-    testing::Values(HitCase{"FirstBox", {7, 6}, 0, true}, HitCase{"FirstName", {40, 6}, 0, false},
+    ::testing::Values(HitCase{"FirstBox", {7, 6}, 0, true}, HitCase{"FirstName", {40, 6}, 0, false},
                     HitCase{"LastPixelOfBoxArea", {14, 12}, 0, true},
                     HitCase{"FirstPixelOfName", {15, 12}, 0, false},
                     HitCase{"NounBox", {153 + 3, 2 * 13 + 5}, 6, true},
@@ -166,7 +175,7 @@ struct SurfaceCase {
     Point at;
     bool surface;
 };
-class SurfaceTest : public testing::TestWithParam<SurfaceCase> {};
+class SurfaceTest : public ::testing::TestWithParam<SurfaceCase> {};
 
 TEST_P(SurfaceTest, StripAboveTheBodyOutsideTheSearchBox)
 {
@@ -176,7 +185,7 @@ TEST_P(SurfaceTest, StripAboveTheBodyOutsideTheSearchBox)
 
 INSTANTIATE_TEST_SUITE_P(
     Points, SurfaceTest,
-    testing::Values(SurfaceCase{"TopLeft", {0, 0}, true}, SurfaceCase{"LastRowOfStrip", {100, 34}, true},
+    ::testing::Values(SurfaceCase{"TopLeft", {0, 0}, true}, SurfaceCase{"LastRowOfStrip", {100, 34}, true},
                     SurfaceCase{"FirstRowOfBody", {100, 35}, false},
                     SurfaceCase{"InsideSearchBox", {300, 15}, false},
                     SurfaceCase{"BesideSearchBox", {225, 15}, true},
@@ -190,7 +199,7 @@ struct ClickCase {
     std::vector<Mouse> events;
     int toggles;
 };
-class SurfaceClickTest : public testing::TestWithParam<ClickCase> {};
+class SurfaceClickTest : public ::testing::TestWithParam<ClickCase> {};
 
 TEST_P(SurfaceClickTest, CountsClicks)
 {
@@ -212,7 +221,7 @@ TEST_P(SurfaceClickTest, CountsClicks)
 using enum Mouse;
 INSTANTIATE_TEST_SUITE_P(
     Sequences, SurfaceClickTest,
-    testing::Values(ClickCase{"Click", {LeftPress, LeftReleaseInside}, 1},
+    ::testing::Values(ClickCase{"Click", {LeftPress, LeftReleaseInside}, 1},
                     ClickCase{"TwoClicks", {LeftPress, LeftReleaseInside, LeftPress, LeftReleaseInside}, 2},
                     // The front ends pass on no second press of a double click, only its release.
                     ClickCase{"DoubleClickCountsOnce",
@@ -245,7 +254,7 @@ struct ShownCase {
     std::u16string_view lineBreak;
     std::u16string expected;
 };
-class ShownTextTest : public testing::TestWithParam<ShownCase> {};
+class ShownTextTest : public ::testing::TestWithParam<ShownCase> {};
 
 TEST_P(ShownTextTest, OneLineBreakBetweenLinesAndEveryCharacterVisible)
 {
@@ -255,7 +264,7 @@ TEST_P(ShownTextTest, OneLineBreakBetweenLinesAndEveryCharacterVisible)
 // Both line breaks that the windows use: LF for Qt's text document, CR LF for an edit control.
 INSTANTIATE_TEST_SUITE_P(
     Lines, ShownTextTest,
-    testing::Values(
+    ::testing::Values(
         ShownCase{"None", {}, u"\n", u""}, ShownCase{"One", {u"Noun: a cat"}, u"\r\n", u"Noun: a cat"},
         ShownCase{"Several", {u"a", u"b", u"c"}, u"\r\n", u"a\r\nb\r\nc"},
         // An empty line in the middle or at the end keeps its place.
@@ -285,39 +294,12 @@ TEST(ShownUnit, EveryControlCharacterHasAVisibleStandIn)
         EXPECT_EQ(ShownUnit(c), c) << int(c);
 }
 
-TEST(LookUpText, RunsTheFunctionWithTheWindowsInputsAndShowsItsLines)
-{
-    const WordClassList classes = StandardWordClasses(false);
-    const DictionaryTable table;
-    int calls = 0;
-    const LookUpLinesFunction lookUp = [&](std::u16string_view query, bool caseSensitive,
-                                           const WordClassList& given, const DictionaryTable& from) {
-        ++calls;
-        EXPECT_EQ(query, u"cat");
-        EXPECT_TRUE(caseSensitive);
-        EXPECT_EQ(&given, &classes);
-        EXPECT_EQ(&from, &table);
-        return std::vector<std::u16string>{u"Noun: a\u2028b", std::u16string(u"Verb: \0", 7)};
-    };
-    EXPECT_EQ(LookUpText(lookUp, u"cat", true, classes, table, u"\r\n"), u"Noun: a\u2424b\r\nVerb: \u2400");
-    EXPECT_EQ(calls, 1);
-}
-
-TEST(LookUpText, AFailurePassesOut)
-{
-    const LookUpLinesFunction failing = [](std::u16string_view, bool, const WordClassList&,
-                                           const DictionaryTable&) -> std::vector<std::u16string> {
-        throw std::bad_alloc();
-    };
-    EXPECT_THROW(LookUpText(failing, u"x", false, {}, DictionaryTable(), u"\n"), std::bad_alloc);
-}
-
 struct ToggleCase {
     const char* name;
     bool shown, focusInPanel;
     PanelToggle expected;
 };
-class TogglePanelTest : public testing::TestWithParam<ToggleCase> {};
+class TogglePanelTest : public ::testing::TestWithParam<ToggleCase> {};
 
 TEST_P(TogglePanelTest, TheFocusLeavesAPanelThatHides)
 {
@@ -326,13 +308,35 @@ TEST_P(TogglePanelTest, TheFocusLeavesAPanelThatHides)
 
 INSTANTIATE_TEST_SUITE_P(
     Toggles, TogglePanelTest,
-    testing::Values(ToggleCase{"ShowsFocusOutside", false, false, {true, false}},
+    ::testing::Values(ToggleCase{"ShowsFocusOutside", false, false, {true, false}},
                     // The focus cannot be inside a hidden panel; if it were, showing keeps it.
                     ToggleCase{"ShowsFocusInside", false, true, {true, false}},
                     ToggleCase{"HidesFocusOutside", true, false, {false, false}},
                     // The keys went on to the hidden control and changed marks nobody saw.
                     ToggleCase{"HidesFocusInside", true, true, {false, true}}),
     CaseName<ToggleCase>);
+
+struct KeyCase {
+    const char* name;
+    KeyStroke stroke;
+    bool toggles;
+};
+class TogglesPanelTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(TogglesPanelTest, F2AloneAndOnceWhileHeld)
+{
+    EXPECT_EQ(TogglesPanel(GetParam().stroke), GetParam().toggles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TogglesPanelTest,
+    ::testing::Values(KeyCase{"F2", {.Pressed = Key::F2}, true},
+                    KeyCase{"F2Repeated", {.Pressed = Key::F2, .Repeated = true}, false},
+                    KeyCase{"ShiftF2", {.Pressed = Key::F2, .Shift = true}, false},
+                    KeyCase{"ControlF2", {.Pressed = Key::F2, .Control = true}, false},
+                    KeyCase{"AltF2", {.Pressed = Key::F2, .Alt = true}, false},
+                    KeyCase{"OtherKey", {.Pressed = Key::Other}, false}),
+    CaseName<KeyCase>);
 
 TEST(SelectsWholeText, UnlessTheMousePlacesTheCaretOrTheBoxsOwnMenuCloses)
 {
@@ -342,6 +346,333 @@ TEST(SelectsWholeText, UnlessTheMousePlacesTheCaretOrTheBoxsOwnMenuCloses)
     EXPECT_TRUE(SelectsWholeText(FocusCause::Program));
     // Coming back to the window is focus by no press on the box.
     EXPECT_TRUE(SelectsWholeText(FocusCause::Activation));
+}
+
+
+// ---- The presenter over a fake view ----
+
+using behaviours::Control;
+
+// The controls' state as plain values, and the toolkit's part as the front ends play it: a
+// press routed to what lies under it, the focus moved by Tab, typing edits the focused control.
+class FakeWindow final : public WindowView, public behaviours::WindowDriver {
+public:
+    FakeWindow(DictionaryLoad* load, LookUpLinesFunction lookUpLines)
+        : presenter_(*this, load, [this, lookUpLines](std::u16string_view query, bool caseSensitive,
+                                                    const WordClassList& classes, const DictionaryTable& table) {
+              ++lookUps_;
+              return lookUpLines(query, caseSensitive, classes, table);
+          })
+    {
+        presenter_.WMSize(); // the first size message
+    }
+
+    WindowPresenter& Presenter() { return presenter_; }
+    int HandOffs() const { return handOffs_; }
+    const std::u16string& Results() const { return results_; }
+    void SetResults(std::u16string text) { results_ = std::move(text); }
+
+    // ---- WindowView ----
+    std::u16string SearchText() const override { return text_; }
+    Rect SearchBoxBounds() const override { return {editLeft_, Edit1Bounds.Top, Edit1Bounds.Width, Edit1Bounds.Height}; }
+    void MoveSearchBox(int left) override { editLeft_ = left; }
+    void FocusSearchBox() override { FocusBy(Control::SearchBox, FocusCause::Program); }
+    int ClassCount() const override { return int(marks_.size()); }
+    std::u16string ClassName(int index) const override { return std::u16string(WordClassNames[std::size_t(index)]); }
+    bool ClassChecked(int index) const override { return marks_[std::size_t(index)]; }
+    void SetClassChecked(int index, bool checked) override { marks_[std::size_t(index)] = checked; }
+    bool CaseSensitive() const override { return caseSensitive_; }
+    std::u16string_view LineBreak() const override { return u"\n"; }
+    void ShowResults(const ResultText& text) override
+    {
+        results_.assign(text.Size(), u'?');
+        text.WriteTo(results_.data());
+        ++handOffs_;
+    }
+    bool PanelShown() const override { return panel_; }
+    void SetPanelShown(bool shown) override { panel_ = shown; }
+    bool FocusInPanel() const override { return focus_ == Control::ClassList || focus_ == Control::CaseSwitch; }
+    Rect ClientArea() const override { return {0, 0, width_, height_}; }
+    bool Minimised() const override { return minimised_; }
+    int Dpi() const override { return DesignedDpi; }
+
+    // ---- WindowDriver ----
+    void Type(std::u16string_view typed) override
+    {
+        for (char16_t c : typed) {
+            if (focus_ == Control::SearchBox)
+                EditSearchText(c);
+            else if (c == u' ' && focus_ == Control::ClassList && selected_ >= 0)
+                ToggleClass(selected_);
+            else if (c == u' ' && focus_ == Control::CaseSwitch)
+                ClickCaseSwitch();
+        }
+    }
+    void Click(Point at, bool rightButton, bool doubleClick) override
+    {
+        if (at.Y >= ScaleToDpi(BodyTop, DesignedDpi)) {
+            const Rect body = Body();
+            const Rect memo = Memo();
+            if (memo.Contains({at.X - body.Left, at.Y - body.Top}))
+                focus_ = Control::Results;
+            return; // the body and the controls on it take their own clicks
+        }
+        if (SearchBoxBounds().Contains(at)) {
+            Focus(Control::SearchBox);
+            return;
+        }
+        const MouseButton button = rightButton ? MouseButton::Right : MouseButton::Left;
+        if (!presenter_.SurfacePress(at, button))
+            return;
+        bool click = presenter_.SurfaceRelease(at, button);
+        if (doubleClick) // the second press is dropped, its release passed on
+            click = presenter_.SurfaceRelease(at, button) || click;
+        if (click)
+            presenter_.Button1Click();
+    }
+    void PressClass(int index, bool onBox, bool doubleClick) override
+    {
+        if (!panel_)
+            return;
+        selected_ = index;
+        focus_ = Control::ClassList;
+        for (int press = 0; onBox && press < (doubleClick ? 2 : 1); ++press)
+            ToggleClass(index);
+    }
+    void PressEmptyCell() override
+    {
+        if (panel_)
+            focus_ = Control::ClassList;
+    }
+    void ClickCaseSwitch() override
+    {
+        if (!panel_)
+            return;
+        caseSensitive_ = !caseSensitive_;
+        focus_ = Control::CaseSwitch;
+        presenter_.Edit1Change();
+    }
+    void KeyDown() override
+    {
+        if (focus_ == Control::ClassList)
+            selected_ = std::min(selected_ + 1, ClassCount() - 1);
+    }
+    void Tab() override
+    {
+        std::vector<Control> order{Control::SearchBox, Control::Results};
+        if (panel_)
+            order.insert(order.end(), {Control::ClassList, Control::CaseSwitch});
+        const auto at = std::find(order.begin(), order.end(), focus_);
+        FocusBy(at == order.end() || at + 1 == order.end() ? order.front() : *(at + 1), FocusCause::Keyboard);
+    }
+    void PanelKey(bool repeated) override
+    {
+        if (TogglesPanel({.Pressed = Key::F2, .Repeated = repeated}))
+            presenter_.Button1Click();
+    }
+    void Focus(Control control) override { FocusBy(control, FocusCause::Mouse); }
+    void Reactivate() override
+    {
+        if (FocusInPanel() && !panel_)
+            focus_ = Control::SearchBox;
+        FocusBy(focus_, FocusCause::Activation);
+    }
+    void Resize(int width, int height) override
+    {
+        width_ = width;
+        height_ = height;
+        presenter_.WMSize();
+    }
+    void Minimise() override
+    {
+        minimised_ = true;
+        presenter_.WMSize();
+    }
+    void Restore() override
+    {
+        minimised_ = false;
+        presenter_.WMSize();
+    }
+    void Maximise() override
+    {
+        minimised_ = false;
+        width_ = 1024;
+        height_ = 768;
+        presenter_.WMSize();
+    }
+    void FormCreate() override { presenter_.FormCreate(); }
+
+    std::vector<std::u16string> Lines() override
+    {
+        std::vector<std::u16string> lines;
+        for (std::size_t start = 0; !results_.empty();) {
+            const std::size_t end = results_.find(u'\n', start);
+            lines.push_back(results_.substr(start, end - start));
+            if (end == std::u16string::npos)
+                break;
+            start = end + 1;
+        }
+        return lines;
+    }
+    int LookUps() override { return lookUps_; }
+    bool PanelShown() override { return panel_; }
+    Control Focused() override { return focus_; }
+    std::u16string SearchText() override { return text_; }
+    std::u16string SearchSelection() override { return text_.substr(selStart_, selEnd_ - selStart_); }
+    bool Checked(int index) override { return marks_[std::size_t(index)]; }
+    int SelectedClass() override { return selected_; }
+    bool CaseSensitive() override { return caseSensitive_; }
+    Rect SearchBox() override { return SearchBoxBounds(); }
+    int ClientWidth() override { return width_; }
+    Rect Body() override { return BodyBounds(width_, height_); }
+    Rect Memo() override
+    {
+        const Rect body = Body();
+        return MemoBounds(body.Width, body.Height, panel_);
+    }
+
+private:
+    void FocusBy(Control control, FocusCause cause)
+    {
+        focus_ = control;
+        if (control != Control::SearchBox)
+            return;
+        selStart_ = SelectsWholeText(cause) ? 0 : text_.size();
+        selEnd_ = text_.size();
+    }
+    void EditSearchText(char16_t c)
+    {
+        if (c == u'\b' && selStart_ == selEnd_ && selStart_ > 0)
+            --selStart_;
+        const bool changes = c != u'\b' || selStart_ != selEnd_; // else no edit and no event
+        std::u16string edited(text_.begin(), text_.begin() + std::ptrdiff_t(selStart_));
+        if (c != u'\b')
+            edited.push_back(c);
+        const std::size_t caret = edited.size();
+        edited.insert(edited.end(), text_.begin() + std::ptrdiff_t(selEnd_), text_.end());
+        text_ = std::move(edited);
+        selStart_ = selEnd_ = caret;
+        if (changes)
+            presenter_.Edit1Change();
+    }
+    void ToggleClass(int index)
+    {
+        marks_[std::size_t(index)] = !marks_[std::size_t(index)];
+        presenter_.Edit1Change();
+    }
+
+    std::u16string text_;
+    std::size_t selStart_ = 0, selEnd_ = 0;
+    Control focus_ = Control::SearchBox;
+    std::array<bool, WordClassNames.size()> marks_{}; // the layout stores no marks
+    int selected_ = -1;
+    bool caseSensitive_ = true;
+    std::u16string results_;
+    bool panel_ = false;
+    int editLeft_ = Edit1Bounds.Left;
+    int width_ = lexorin::ClientWidth;
+    int height_ = lexorin::ClientHeight;
+    bool minimised_ = false;
+    int lookUps_ = 0;
+    int handOffs_ = 0;
+    WindowPresenter presenter_;
+};
+
+// A fake window over a data file of its own, FormCreate run, as the front ends' suites start.
+class PresenterTest : public ::testing::Test {
+protected:
+    void SetUp() override { window_.FormCreate(); }
+    void TearDown() override { Dictionary.Release(); }
+
+    static std::vector<std::u16string> Failing(std::u16string_view, bool, const WordClassList&, const DictionaryTable&)
+    {
+        throw std::bad_alloc();
+    }
+
+    lexorin::testing::TempDir dir_;
+    // Written before the load below starts reading it.
+    const std::filesystem::path data_ = dir_.Write("en.dat", behaviours::SampleData);
+    DictionaryLoad load_{ExecutableLocation{0, dir_.Path() / ""}};
+    LookUpLinesFunction lookUpLines_ = LookUpLines;
+    FakeWindow window_{&load_, [this](std::u16string_view query, bool caseSensitive, const WordClassList& classes,
+                                      const DictionaryTable& table) {
+                           return lookUpLines_(query, caseSensitive, classes, table);
+                       }};
+};
+
+class WindowBehaviourTest : public PresenterTest,
+                            public ::testing::WithParamInterface<behaviours::Behaviour> {};
+
+TEST_P(WindowBehaviourTest, OnAFakeView)
+{
+    const std::vector<std::string> differences = behaviours::Run(GetParam(), window_);
+    EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowBehaviourTest, ::testing::ValuesIn(behaviours::Behaviours()),
+                         behaviours::RowName<::testing::TestParamInfo<behaviours::Behaviour>>);
+
+TEST_F(PresenterTest, EachLookUpHandsItsTextOverOnce)
+{
+    window_.Type(u"nul");
+    EXPECT_EQ(window_.HandOffs(), 3);
+    EXPECT_EQ(window_.Results(), u"Noun: a\u2400b\nVerb: after it");
+}
+
+TEST_F(PresenterTest, LookUpRunsTheFunctionWithTheControlsInputs)
+{
+    window_.ClickCaseSwitch(); // the panel is hidden: no click reaches the switch
+    window_.Click({10, 10}, false, false);
+    window_.PressClass(behaviours::ClassIndex(u"Verb"), true, false);
+    window_.ClickCaseSwitch();
+    int calls = 0;
+    lookUpLines_ = [&](std::u16string_view query, bool caseSensitive, const WordClassList& classes,
+                       const DictionaryTable& table) {
+        ++calls;
+        EXPECT_EQ(query, u"query");
+        EXPECT_FALSE(caseSensitive);
+        EXPECT_EQ(classes.size(), WordClassNames.size());
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            EXPECT_EQ(classes[i].Name, WordClassNames[i]);
+            EXPECT_EQ(classes[i].Checked, WordClassNames[i] != u"Verb") << i;
+        }
+        EXPECT_EQ(&table, &Dictionary);
+        return std::vector<std::u16string>{u"a\u2028b", u"c"};
+    };
+    window_.Presenter().LookUp(u"query");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(window_.Results(), u"a\u2424b\nc");
+}
+
+// The area is left empty, as by a look-up that had cleared it first; the failure passes out.
+TEST_F(PresenterTest, AFailedLookUpLeavesTheResultsEmpty)
+{
+    window_.Type(u"ca");
+    window_.SetResults(u"what the area held");
+    lookUpLines_ = Failing;
+    EXPECT_THROW(window_.Presenter().Edit1Change(), std::bad_alloc);
+    EXPECT_EQ(window_.Results(), u"");
+    lookUpLines_ = LookUpLines;
+    window_.Type(u"t");
+    EXPECT_EQ(window_.Lines().size(), 2u);
+}
+
+TEST(Presenter, FormCreateChecksEveryClassBeforeTheLoadFails)
+{
+    lexorin::testing::TempDir empty; // no en.dat
+    DictionaryLoad load(ExecutableLocation{0, empty.Path() / ""});
+    FakeWindow window(&load, LookUpLines);
+    try {
+        window.FormCreate();
+        FAIL() << "no exception";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode, 2);
+    }
+    for (int i = 0; i < window.ClassCount(); ++i)
+        EXPECT_TRUE(window.Checked(i)) << i;
+    EXPECT_EQ(window.LookUps(), 0);
+    EXPECT_EQ(window.HandOffs(), 0);
+    Dictionary.Release();
 }
 
 } // namespace

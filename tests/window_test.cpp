@@ -1,9 +1,11 @@
-// The main window, driven with real key and mouse events on the offscreen platform.
-#include "Controls.h"
+// The main window, driven with real key and mouse events on the offscreen platform: the table
+// of window behaviours, and what Qt adds (editing, the clipboard, painting, accessibility).
 #include "Dictionary.h"
 #include "Exceptions.h"
 #include "QtTestSupport.h"
-#include "mainFrm.h"
+#include "WindowBehaviours.h"
+#include "qt/Controls.h"
+#include "qt/mainFrm.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -30,23 +32,12 @@ using lexorin::testing::BoxWatcher;
 
 namespace {
 
-const QByteArray SampleData = "cat\tNoun\ta small feline\n"
-                              "cat\tVerb\tto hoist an anchor\n"
-                              "Cat\tNoun\ta tractor\n"
-                              "CAT\tInitialism\tcomputed axial tomography\n"
-                              "dog\tNoun\ta canine\n"
-                              "\tNoun\tthe entry without a headword\n";
+const QByteArray SampleData(behaviours::SampleData.data(), qsizetype(behaviours::SampleData.size()));
 
 // The classes' rows and columns: filled top to bottom, four rows, three columns.
 QRect ItemCell(int index) { return {(index / 4) * 153, (index % 4) * 13, 153, 13}; }
 
-int ClassIndex(const char* name)
-{
-    for (int i = 0; i < int(WordClassNames.size()); ++i)
-        if (WordClassNames[std::size_t(i)] == QString::fromLatin1(name).toStdU16String())
-            return i;
-    return -1;
-}
+int ClassIndex(const char* name) { return behaviours::ClassIndex(QString::fromLatin1(name).toStdU16String()); }
 
 QStringList Lines(const QPlainTextEdit* memo)
 {
@@ -55,6 +46,9 @@ QStringList Lines(const QPlainTextEdit* memo)
 }
 
 enum class Failure { None, OwnException, Abort, OutOfMemory };
+
+// A value the program sets, which raises no search event.
+enum class ProgramChange { CaseSwitch, ClassMark, SearchText };
 
 // WCAG's relative luminance of an sRGB colour and the contrast ratio of two colours.
 double Luminance(QRgb rgb)
@@ -120,7 +114,127 @@ QPalette DarkPalette()
     return p;
 }
 
+// The table's steps as real input to the window: mouse and keys arrive at the window and Qt
+// routes them to what lies under the pointer or has the focus. QTest stamps the events with a
+// clock of its own that moves past the double-click interval after each release, so two clicks
+// in a row never make a double click and no step waits in real time.
+class QtDriver final : public behaviours::WindowDriver {
+public:
+    QtDriver(TmainFrm& window, const int& lookUps) : w_(window), lookUps_(lookUps) {}
+
+    void Type(std::u16string_view text) override
+    {
+        for (char16_t c : text)
+            QTest::keyClick(w_.windowHandle(), char(c));
+    }
+    void Click(Point at, bool rightButton, bool doubleClick) override { ClickOn(&w_, QPoint(at.X, at.Y), rightButton, doubleClick); }
+    void PressClass(int index, bool onBox, bool doubleClick) override
+    {
+        const QRect item = w_.clbClasses->visualItemRect(w_.clbClasses->item(index));
+        const QPoint at = onBox ? TCheckListBox::CheckArea(item).center() : QPoint(item.left() + 40, item.center().y());
+        ClickOn(w_.clbClasses->viewport(), at, false, doubleClick);
+    }
+    void PressEmptyCell() override
+    {
+        ClickOn(w_.clbClasses->viewport(), TCheckListBox::CheckArea(ItemCell(11)).center(), false, false);
+    }
+    void ClickCaseSwitch() override { ClickOn(w_.cbCaseSense, QPoint(60, 8), false, false); } // its caption
+    void KeyDown() override { QTest::keyClick(w_.windowHandle(), Qt::Key_Down); }
+    void Tab() override { QTest::keyClick(w_.windowHandle(), Qt::Key_Tab); }
+    void PanelKey(bool repeated) override
+    {
+        if (!repeated) {
+            QTest::keyClick(w_.windowHandle(), Qt::Key_F2);
+            return;
+        }
+        QTest::simulateEvent(w_.windowHandle(), true, Qt::Key_F2, {}, {}, true);
+        QTest::simulateEvent(w_.windowHandle(), false, Qt::Key_F2, {}, {}, true);
+    }
+    void Focus(behaviours::Control control) override { behaviours::ControlOf<QWidget*>(w_, control)->setFocus(Qt::MouseFocusReason); }
+    void Reactivate() override
+    {
+        QWidget other;
+        other.setGeometry(700, 0, 200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w_.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w_));
+    }
+    void Resize(int width, int height) override
+    {
+        w_.resize(width, height);
+        QVERIFY(QTest::qWaitFor([&] { return w_.size() == QSize(width, height); }));
+    }
+    void Minimise() override
+    {
+        w_.showMinimized();
+        QVERIFY(QTest::qWaitFor([&] { return w_.isMinimized(); }));
+    }
+    void Restore() override
+    {
+        w_.showNormal();
+        QVERIFY(QTest::qWaitFor([&] { return !w_.isMinimized(); }));
+    }
+    void Maximise() override
+    {
+        const int width = w_.width();
+        w_.showMaximized();
+        QVERIFY(QTest::qWaitFor([&] { return w_.isMaximized() && w_.width() != width; }));
+    }
+    void FormCreate() override { w_.FormCreate(&w_); }
+
+    std::vector<std::u16string> Lines() override
+    {
+        std::vector<std::u16string> lines;
+        for (const QString& line : ::Lines(w_.Memo1))
+            lines.push_back(line.toStdU16String());
+        return lines;
+    }
+    int LookUps() override { return lookUps_; }
+    bool PanelShown() override { return w_.pn->isVisible(); }
+    behaviours::Control Focused() override
+    {
+        using behaviours::Control;
+        for (Control c : {Control::SearchBox, Control::Results, Control::ClassList, Control::CaseSwitch})
+            if (QApplication::focusWidget() == behaviours::ControlOf<QWidget*>(w_, c))
+                return c;
+        return Control::None;
+    }
+    std::u16string SearchText() override { return w_.Edit1->text().toStdU16String(); }
+    std::u16string SearchSelection() override { return w_.Edit1->selectedText().toStdU16String(); }
+    bool Checked(int index) override { return w_.clbClasses->item(index)->checkState() == Qt::Checked; }
+    int SelectedClass() override
+    {
+        const QList<QListWidgetItem*> selected = w_.clbClasses->selectedItems();
+        return selected.isEmpty() ? -1 : w_.clbClasses->row(selected.front());
+    }
+    bool CaseSensitive() override { return w_.cbCaseSense->isChecked(); }
+    Rect SearchBox() override { return FromQRect(w_.Edit1->geometry()); }
+    int ClientWidth() override { return w_.width(); }
+    Rect Body() override { return FromQRect(w_.bodyPn->geometry()); }
+    Rect Memo() override { return FromQRect(w_.Memo1->geometry()); }
+
+private:
+    static Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+    void ClickOn(QWidget* target, QPoint at, bool rightButton, bool doubleClick)
+    {
+        const QPoint inWindow = target->mapTo(&w_, at);
+        if (doubleClick)
+            QTest::mouseDClick(w_.windowHandle(), Qt::LeftButton, {}, inWindow);
+        else
+            QTest::mouseClick(w_.windowHandle(), rightButton ? Qt::RightButton : Qt::LeftButton, {}, inWindow);
+    }
+
+    TmainFrm& w_;
+    const int& lookUps_;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(const lexorin::behaviours::Behaviour*)
+Q_DECLARE_METATYPE(Failure)
+Q_DECLARE_METATYPE(ProgramChange)
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -130,36 +244,20 @@ private slots:
     void init();
     void cleanup();
 
+    void tableOfBehaviours_data();
+    void tableOfBehaviours();
     void initialState();
+    void clickBesideTheSwitchsCaption();
     void programChangesRunNoLookUp_data();
     void programChangesRunNoLookUp();
-    void layout_data();
-    void layout();
-    void searchBoxCentring_data();
-    void searchBoxCentring();
-    void minimiseRestoreMaximise();
     void classColumns();
-    void typingLooksUpEachCharacter();
     void editingLooksUpOncePerEdit_data();
     void editingLooksUpOncePerEdit();
     void longPasteArrivesWhole();
     void pasteKeepsTheFirstLine_data();
     void pasteKeepsTheFirstLine();
-    void caseSensitivitySwitch_data();
-    void caseSensitivitySwitch();
-    void classListMouse_data();
-    void classListMouse();
-    void classListSpaceBar();
-    void surfaceClicks_data();
-    void surfaceClicks();
-    void panelKeepsResults();
     void lookUpFailure_data();
     void lookUpFailure();
-    void tabOrderAndSelection();
-    void hidingThePanelMovesTheFocus_data();
-    void hidingThePanelMovesTheFocus();
-    void f2TogglesThePanel();
-    void reactivationSelectsTheSearchText();
     void accessibility();
     void accessibleActionsLookUp_data();
     void accessibleActionsLookUp();
@@ -172,14 +270,8 @@ private:
     // Mouse input arrives at the window and Qt routes it to whatever lies under the pointer,
     // as with a real mouse; a point is given in target's coordinates.
     void Click(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton);
-    void DoubleClick(QWidget* target, QPoint at);
     void ShowPanel();
-    // Keys as the keyboard sends them: to the window, which hands them to its focus widget
-    // (or to a shortcut).
-    void TypeAtFocus(const QString& text);
-    void PressAtFocus(Qt::Key key);
     QPoint CheckBoxOf(int index) const;
-    QPoint NameOf(int index) const;
 
     std::unique_ptr<TmainFrm> window_;
     int lookUps_ = 0;
@@ -229,25 +321,11 @@ void WindowTest::Click(QWidget* target, QPoint at, Qt::MouseButton button)
     QTest::mouseClick(window_->windowHandle(), button, {}, target->mapTo(window_.get(), at));
 }
 
-void WindowTest::DoubleClick(QWidget* target, QPoint at)
-{
-    QTest::mouseDClick(window_->windowHandle(), Qt::LeftButton, {},
-                       target->mapTo(window_.get(), at));
-}
-
 void WindowTest::ShowPanel()
 {
     Click(window_.get(), QPoint(20, 15));
     QVERIFY(window_->pn->isVisible());
 }
-
-void WindowTest::TypeAtFocus(const QString& text)
-{
-    for (QChar c : text)
-        QTest::keyClick(window_->windowHandle(), c.toLatin1());
-}
-
-void WindowTest::PressAtFocus(Qt::Key key) { QTest::keyClick(window_->windowHandle(), key); }
 
 QPoint WindowTest::CheckBoxOf(int index) const
 {
@@ -255,32 +333,17 @@ QPoint WindowTest::CheckBoxOf(int index) const
     return TCheckListBox::CheckArea(item).center();
 }
 
-QPoint WindowTest::NameOf(int index) const
-{
-    const QRect item = window_->clbClasses->visualItemRect(window_->clbClasses->item(index));
-    return {item.left() + 40, item.center().y()};
-}
-
+// What the table leaves to the toolkit: the frame, the captions, the fonts, the colours.
 void WindowTest::initialState()
 {
     TmainFrm& w = *window_;
     QCOMPARE(w.windowTitle(), QStringLiteral("Lexorin"));
     QCOMPARE(w.size(), QSize(669, 425));
-    QVERIFY(w.Edit1->text().isEmpty());
-    QVERIFY(w.Edit1->hasFocus());
-    QCOMPARE(w.Edit1->geometry(), QRect(226, 8, 217, 21)); // centred by the first layout
     QCOMPARE(w.Edit1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QVERIFY(w.Memo1->toPlainText().isEmpty());
-    QVERIFY(!w.pn->isVisible());
-    QVERIFY(w.cbCaseSense->isChecked());
     QCOMPARE(w.cbCaseSense->text(), QStringLiteral("Case-Sensitivity"));
     QCOMPARE(w.clbClasses->count(), 11);
-    for (int i = 0; i < 11; ++i) {
-        const QListWidgetItem* item = w.clbClasses->item(i);
-        QCOMPARE(item->text().toStdU16String(), std::u16string(WordClassNames[std::size_t(i)]));
-        QCOMPARE(item->checkState(), Qt::Checked);
-    }
-    QCOMPARE(lookUps_, 0); // FormCreate's marks ran no look-up
+    for (int i = 0; i < 11; ++i)
+        QCOMPARE(w.clbClasses->item(i)->text().toStdU16String(), std::u16string(WordClassNames[std::size_t(i)]));
     QCOMPARE(Dictionary.Words.Length(), DictionaryCapacity);
 
     QVERIFY(w.Memo1->isReadOnly());
@@ -301,120 +364,64 @@ void WindowTest::initialState()
     QCOMPARE(w.pn->focusPolicy(), Qt::NoFocus);
 }
 
+void WindowTest::tableOfBehaviours_data()
+{
+    QTest::addColumn<const behaviours::Behaviour*>("behaviour");
+    for (const behaviours::Behaviour& b : behaviours::Behaviours())
+        QTest::newRow(b.name) << &b;
+}
+
+void WindowTest::tableOfBehaviours()
+{
+    QFETCH(const behaviours::Behaviour*, behaviour);
+    QtDriver driver(*window_, lookUps_);
+    const std::vector<std::string> differences = behaviours::Run(*behaviour, driver);
+    QVERIFY(!QTest::currentTestFailed()); // a step that could not be played
+    QStringList lines;
+    for (const std::string& d : differences)
+        lines << QString::fromStdString(d);
+    QVERIFY2(differences.empty(), qPrintable(lines.join(QStringLiteral("; "))));
+}
+
+// Qt's check box takes a click only on its box and its caption; the rest of its rectangle is
+// the panel's background.
+void WindowTest::clickBesideTheSwitchsCaption()
+{
+    TmainFrm& w = *window_;
+    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
+    ShowPanel();
+    const int before = lookUps_;
+    Click(&w, QPoint(640, 35 + 25));
+    QVERIFY(w.pn->isVisible());
+    QVERIFY(w.cbCaseSense->isChecked());
+    QCOMPARE(lookUps_, before);
+}
+
 void WindowTest::programChangesRunNoLookUp_data()
 {
-    QTest::addColumn<int>("change");
-    QTest::newRow("check box set by the program") << 0;
-    QTest::newRow("class mark set by the program") << 1;
-    QTest::newRow("search text set by the program") << 2;
-    QTest::newRow("FormCreate run again") << 3;
+    QTest::addColumn<ProgramChange>("change");
+    QTest::newRow("check box set by the program") << ProgramChange::CaseSwitch;
+    QTest::newRow("class mark set by the program") << ProgramChange::ClassMark;
+    QTest::newRow("search text set by the program") << ProgramChange::SearchText;
 }
 
 void WindowTest::programChangesRunNoLookUp()
 {
-    QFETCH(int, change);
+    QFETCH(ProgramChange, change);
     TmainFrm& w = *window_;
     switch (change) {
-    case 0:
+    case ProgramChange::CaseSwitch:
         w.cbCaseSense->setChecked(false);
         break;
-    case 1:
+    case ProgramChange::ClassMark:
         w.clbClasses->item(3)->setCheckState(Qt::Unchecked);
         break;
-    case 2:
+    case ProgramChange::SearchText:
         w.Edit1->setText(QStringLiteral("cat"));
-        break;
-    case 3:
-        w.FormCreate(&w);
         break;
     }
     QCOMPARE(lookUps_, 0);
     QVERIFY(w.Memo1->toPlainText().isEmpty());
-}
-
-void WindowTest::layout_data()
-{
-    QTest::addColumn<QSize>("client");
-    QTest::addColumn<bool>("panel");
-    QTest::addColumn<QRect>("body");
-    QTest::addColumn<QRect>("memo");
-
-    QTest::newRow("designed size, panel hidden")
-        << QSize(669, 425) << false << QRect(0, 35, 673, 390) << QRect(8, 8, 657, 374);
-    QTest::newRow("designed size, panel shown")
-        << QSize(669, 425) << true << QRect(0, 35, 673, 390) << QRect(8, 89, 657, 293);
-    QTest::newRow("wider and taller, panel shown")
-        << QSize(1000, 600) << true << QRect(0, 35, 1004, 565) << QRect(8, 89, 988, 468);
-    QTest::newRow("narrow, panel hidden")
-        << QSize(300, 200) << false << QRect(0, 35, 304, 165) << QRect(8, 8, 288, 149);
-    QTest::newRow("narrow, panel shown")
-        << QSize(300, 200) << true << QRect(0, 35, 304, 165) << QRect(8, 89, 288, 68);
-}
-
-void WindowTest::layout()
-{
-    QFETCH(QSize, client);
-    QFETCH(bool, panel);
-    QFETCH(QRect, body);
-    QFETCH(QRect, memo);
-    TmainFrm& w = *window_;
-    if (panel)
-        ShowPanel();
-    w.resize(client);
-    QTRY_COMPARE(w.size(), client);
-
-    QCOMPARE(w.bodyPn->geometry(), body);
-    QCOMPARE(w.Memo1->geometry(), memo);
-    // The results area ends 4 px before the client's right edge and 8 px above its bottom.
-    QCOMPARE(w.Memo1->mapTo(&w, QPoint(w.Memo1->width(), 0)).x(), client.width() - 4);
-    QCOMPARE(w.Memo1->mapTo(&w, QPoint(0, w.Memo1->height())).y(), client.height() - 8);
-    QCOMPARE(w.pn->isVisible(), panel);
-    if (panel)
-        QCOMPARE(w.pn->geometry(), QRect(0, 0, body.width(), 81));
-    QCOMPARE(w.clbClasses->geometry(), QRect(8, 11, 465, 64));
-    QCOMPARE(w.cbCaseSense->geometry(), QRect(488, 17, 161, 17));
-    QCOMPARE(w.Edit1->geometry().size(), QSize(217, 21));
-    QCOMPARE(w.Edit1->y(), 8);
-}
-
-void WindowTest::searchBoxCentring_data()
-{
-    QTest::addColumn<int>("clientWidth");
-    QTest::addColumn<int>("left");
-    QTest::newRow("669") << 669 << 226;
-    QTest::newRow("670") << 670 << 226;
-    QTest::newRow("668") << 668 << 225;
-    QTest::newRow("217, as wide as the box") << 217 << 0;
-    QTest::newRow("216, rounds toward zero") << 216 << 0;
-    QTest::newRow("100, rounds toward zero, not down") << 100 << -58;
-    QTest::newRow("1000") << 1000 << 391;
-}
-
-void WindowTest::searchBoxCentring()
-{
-    QFETCH(int, clientWidth);
-    QFETCH(int, left);
-    window_->resize(clientWidth, 425);
-    QTRY_COMPARE(window_->width(), clientWidth);
-    QCOMPARE(window_->Edit1->x(), left);
-}
-
-void WindowTest::minimiseRestoreMaximise()
-{
-    TmainFrm& w = *window_;
-    w.resize(700, 425);
-    QTRY_COMPARE(w.Edit1->x(), 241);
-    w.showMinimized();
-    QTRY_VERIFY(w.isMinimized());
-    QCOMPARE(w.Edit1->x(), 241);
-    w.showNormal();
-    QTRY_VERIFY(!w.isMinimized());
-    QCOMPARE(w.Edit1->x(), 241);
-    w.showMaximized();
-    QTRY_VERIFY(w.isMaximized());
-    QTRY_VERIFY(w.width() != 700);
-    QCOMPARE(w.Edit1->x(), (w.width() - 217) / 2);
-    QCOMPARE(w.bodyPn->width(), w.width() + 4);
 }
 
 void WindowTest::classColumns()
@@ -424,18 +431,6 @@ void WindowTest::classColumns()
     QCOMPARE(list->viewport()->size(), QSize(461, 60));
     for (int i = 0; i < list->count(); ++i)
         QCOMPARE(list->visualItemRect(list->item(i)), ItemCell(i));
-}
-
-void WindowTest::typingLooksUpEachCharacter()
-{
-    TmainFrm& w = *window_;
-    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
-    QCOMPARE(lookUps_, 3);
-    QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
-    QTest::keyClick(w.Edit1, Qt::Key_S);
-    QCOMPARE(lookUps_, 4);
-    QVERIFY(w.Memo1->toPlainText().isEmpty());
-    QVERIFY(w.Memo1->updatesEnabled());
 }
 
 void WindowTest::editingLooksUpOncePerEdit_data()
@@ -541,231 +536,22 @@ void WindowTest::pasteKeepsTheFirstLine()
         QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
 }
 
-void WindowTest::caseSensitivitySwitch_data()
-{
-    QTest::addColumn<QString>("query");
-    QTest::addColumn<bool>("bySpaceBar");
-    QTest::addColumn<QStringList>("linesOff");
-    QTest::newRow("mouse, cat") << "cat" << false
-                                << QStringList({"Noun: a small feline", "Verb: to hoist an anchor",
-                                                "Noun: a tractor",
-                                                "Initialism: computed axial tomography"});
-    QTest::newRow("space bar, cAT") << "cAT" << true
-                                    << QStringList({"Noun: a small feline",
-                                                    "Verb: to hoist an anchor", "Noun: a tractor",
-                                                    "Initialism: computed axial tomography"});
-    QTest::newRow("mouse, empty query")
-        << "" << false << QStringList({"Noun: the entry without a headword"});
-}
-
-void WindowTest::caseSensitivitySwitch()
-{
-    QFETCH(QString, query);
-    QFETCH(bool, bySpaceBar);
-    QFETCH(QStringList, linesOff);
-    TmainFrm& w = *window_;
-    QTest::keyClicks(w.Edit1, query);
-    ShowPanel();
-    const int before = lookUps_;
-    const auto toggle = [&] {
-        if (bySpaceBar) {
-            w.cbCaseSense->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(w.cbCaseSense, Qt::Key_Space);
-        } else {
-            Click(w.cbCaseSense, QPoint(60, 8)); // on the caption
-        }
-    };
-    toggle();
-    QVERIFY(!w.cbCaseSense->isChecked());
-    QCOMPARE(lookUps_, before + 1);
-    QCOMPARE(Lines(w.Memo1), linesOff);
-    toggle();
-    QVERIFY(w.cbCaseSense->isChecked());
-    QCOMPARE(lookUps_, before + 2);
-    QCOMPARE(w.Edit1->text(), query); // the box itself is not touched
-}
-
-void WindowTest::classListMouse_data()
-{
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<bool>("onCheckBox");
-    QTest::addColumn<bool>("doubleClick");
-    QTest::addColumn<bool>("checkedAfter");
-    QTest::addColumn<int>("lookUps");
-    QTest::addColumn<QStringList>("lines");
-    const QStringList both{"Noun: a small feline", "Verb: to hoist an anchor"};
-    QTest::newRow("press on Noun's check box")
-        << "Noun" << true << false << false << 1 << QStringList({"Verb: to hoist an anchor"});
-    QTest::newRow("press on Verb's check box")
-        << "Verb" << true << false << false << 1 << QStringList({"Noun: a small feline"});
-    QTest::newRow("press on a class not in the results")
-        << "Adverb" << true << false << false << 1 << both;
-    QTest::newRow("press on Noun's name only selects")
-        << "Noun" << false << false << true << 0 << both;
-    // Each press on the check box toggles, the second press of a double click included.
-    QTest::newRow("double click on Noun's check box")
-        << "Noun" << true << true << true << 2 << both;
-}
-
-void WindowTest::classListMouse()
-{
-    QFETCH(QString, className);
-    QFETCH(bool, onCheckBox);
-    QFETCH(bool, doubleClick);
-    QFETCH(bool, checkedAfter);
-    QFETCH(int, lookUps);
-    QFETCH(QStringList, lines);
-    TmainFrm& w = *window_;
-    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
-    ShowPanel();
-    const int index = ClassIndex(qPrintable(className));
-    QListWidgetItem* item = w.clbClasses->item(index);
-    const QPoint at = onCheckBox ? CheckBoxOf(index) : NameOf(index);
-    const int before = lookUps_;
-    if (doubleClick)
-        DoubleClick(w.clbClasses->viewport(), at);
-    else
-        Click(w.clbClasses->viewport(), at);
-    QCOMPARE(item->checkState(), checkedAfter ? Qt::Checked : Qt::Unchecked);
-    QCOMPARE(lookUps_ - before, lookUps);
-    QVERIFY(item->isSelected());
-    QCOMPARE(Lines(w.Memo1), lines);
-    QCOMPARE(w.Edit1->text(), QStringLiteral("cat"));
-
-    // A press that meets no item toggles nothing: the twelfth cell is empty.
-    Click(w.clbClasses->viewport(), TCheckListBox::CheckArea(ItemCell(11)).center());
-    QCOMPARE(lookUps_ - before, lookUps);
-}
-
-void WindowTest::classListSpaceBar()
-{
-    TmainFrm& w = *window_;
-    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
-    ShowPanel();
-    TCheckListBox* list = w.clbClasses;
-    list->setFocus(Qt::TabFocusReason);
-    const int before = lookUps_;
-    // Focus gives the list a current item, but none is selected yet: space does nothing.
-    QTest::keyClick(list, Qt::Key_Space);
-    QCOMPARE(lookUps_, before);
-    for (int i = 0; i < list->count(); ++i)
-        QCOMPARE(list->item(i)->checkState(), Qt::Checked);
-
-    const int verb = ClassIndex("Verb");
-    Click(list->viewport(), NameOf(verb));
-    QCOMPARE(lookUps_, before);
-    QTest::keyClick(list, Qt::Key_Space);
-    QCOMPARE(list->item(verb)->checkState(), Qt::Unchecked);
-    QCOMPARE(lookUps_, before + 1);
-    QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline"}));
-    QTest::keyClick(list, Qt::Key_Space);
-    QCOMPARE(list->item(verb)->checkState(), Qt::Checked);
-    QCOMPARE(lookUps_, before + 2);
-    QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
-
-    // Other keys move the selection; space then toggles the newly selected item.
-    QTest::keyClick(list, Qt::Key_Up);
-    QVERIFY(list->item(verb - 1)->isSelected());
-    QTest::keyClick(list, Qt::Key_Space);
-    QCOMPARE(list->item(verb - 1)->checkState(), Qt::Unchecked);
-    QCOMPARE(list->item(verb)->checkState(), Qt::Checked);
-    QCOMPARE(lookUps_, before + 3);
-}
-
-void WindowTest::surfaceClicks_data()
-{
-    QTest::addColumn<bool>("panelFirst");
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<QPoint>("at");
-    QTest::addColumn<Qt::MouseButton>("button");
-    QTest::addColumn<bool>("doubleClick");
-    QTest::addColumn<bool>("panelAfter");
-
-    QTest::newRow("strip left of the search box")
-        << false << "window" << QPoint(20, 15) << Qt::LeftButton << false << true;
-    QTest::newRow("strip right of the search box")
-        << false << "window" << QPoint(600, 30) << Qt::LeftButton << false << true;
-    QTest::newRow("last row of the strip")
-        << false << "window" << QPoint(5, 34) << Qt::LeftButton << false << true;
-    QTest::newRow("second click hides")
-        << true << "window" << QPoint(20, 15) << Qt::LeftButton << false << false;
-    QTest::newRow("double click counts once")
-        << false << "window" << QPoint(20, 15) << Qt::LeftButton << true << true;
-    QTest::newRow("right button")
-        << false << "window" << QPoint(20, 15) << Qt::RightButton << false << false;
-    QTest::newRow("body margin left of the results")
-        << false << "window" << QPoint(4, 200) << Qt::LeftButton << false << false;
-    QTest::newRow("body margin below the results")
-        << false << "window" << QPoint(300, 421) << Qt::LeftButton << false << false;
-    QTest::newRow("body margin above the results, panel shown")
-        << true << "window" << QPoint(300, 35 + 84) << Qt::LeftButton << false << true;
-    QTest::newRow("panel background") << true << "window" << QPoint(480, 35 + 70)
-                                      << Qt::LeftButton << false << true;
-    QTest::newRow("check box beside its caption")
-        << true << "window" << QPoint(640, 35 + 25) << Qt::LeftButton << false << true;
-    QTest::newRow("results area") << false << "window" << QPoint(300, 200) << Qt::LeftButton
-                                  << false << false;
-    QTest::newRow("search box") << false << "window" << QPoint(300, 15) << Qt::LeftButton << false
-                                << false;
-}
-
-void WindowTest::surfaceClicks()
-{
-    QFETCH(bool, panelFirst);
-    QFETCH(QPoint, at);
-    QFETCH(Qt::MouseButton, button);
-    QFETCH(bool, doubleClick);
-    QFETCH(bool, panelAfter);
-    TmainFrm& w = *window_;
-    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
-    if (panelFirst)
-        ShowPanel();
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-    const int before = lookUps_;
-    const bool checkedBefore = w.cbCaseSense->isChecked();
-    if (doubleClick)
-        DoubleClick(&w, at);
-    else
-        Click(&w, at, button);
-    QCOMPARE(w.pn->isVisible(), panelAfter);
-    QCOMPARE(lookUps_, before);
-    QCOMPARE(w.cbCaseSense->isChecked(), checkedBefore);
-    QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
-}
-
-void WindowTest::panelKeepsResults()
-{
-    TmainFrm& w = *window_;
-    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
-    const QString text = w.Memo1->toPlainText();
-    const int before = lookUps_;
-    const int width = w.Memo1->width();
-    ShowPanel();
-    QCOMPARE(w.Memo1->geometry(), QRect(8, 89, width, 293));
-    QCOMPARE(w.Memo1->toPlainText(), text);
-    Click(&w, QPoint(600, 20));
-    QVERIFY(!w.pn->isVisible());
-    QCOMPARE(w.Memo1->geometry(), QRect(8, 8, width, 374));
-    QCOMPARE(w.Memo1->toPlainText(), text);
-    QCOMPARE(lookUps_, before);
-}
-
 void WindowTest::lookUpFailure_data()
 {
-    QTest::addColumn<int>("failure");
+    QTest::addColumn<Failure>("failure");
     QTest::addColumn<QString>("boxText");
-    QTest::newRow("own exception") << int(Failure::OwnException) << "Handler failed.";
-    QTest::newRow("out of memory") << int(Failure::OutOfMemory) << "Out of memory.";
-    QTest::newRow("EAbort is silent") << int(Failure::Abort) << "";
+    QTest::newRow("own exception") << Failure::OwnException << "Handler failed.";
+    QTest::newRow("out of memory") << Failure::OutOfMemory << "Out of memory.";
+    QTest::newRow("EAbort is silent") << Failure::Abort << "";
 }
 
 void WindowTest::lookUpFailure()
 {
-    QFETCH(int, failure);
+    QFETCH(Failure, failure);
     QFETCH(QString, boxText);
     TmainFrm& w = *window_;
     QTest::keyClicks(w.Edit1, QStringLiteral("ca"));
-    failure_ = Failure(failure);
+    failure_ = failure;
     {
         BoxWatcher watcher;
         QTest::keyClick(w.Edit1, Qt::Key_T);
@@ -793,117 +579,6 @@ void WindowTest::lookUpFailure()
     QTest::keyClick(w.Edit1, Qt::Key_Backspace);
     QTest::keyClick(w.Edit1, Qt::Key_T);
     QCOMPARE(Lines(w.Memo1), QStringList({"Noun: a small feline", "Verb: to hoist an anchor"}));
-}
-
-void WindowTest::tabOrderAndSelection()
-{
-    TmainFrm& w = *window_;
-    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
-    QTest::keyClick(&w, Qt::Key_Tab);
-    QVERIFY(w.Memo1->hasFocus());
-    QTest::keyClick(&w, Qt::Key_Tab);
-    QVERIFY(w.Edit1->hasFocus()); // the hidden panel's controls are skipped
-    QCOMPARE(w.Edit1->selectedText(), QStringLiteral("cat"));
-
-    ShowPanel();
-    const QList<QWidget*> order{w.Memo1, w.clbClasses, w.cbCaseSense, w.Edit1};
-    for (QWidget* next : order) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), next);
-    }
-    QCOMPARE(w.Edit1->selectedText(), QStringLiteral("cat"));
-    QCOMPARE(w.Memo1->toPlainText(), QStringLiteral("Noun: a small feline\nVerb: to hoist an anchor"));
-    QVERIFY(!w.Memo1->toPlainText().contains(QLatin1Char('\t')));
-}
-
-void WindowTest::hidingThePanelMovesTheFocus_data()
-{
-    QTest::addColumn<bool>("onTheSwitch"); // else a class item's name
-    QTest::addColumn<bool>("byKey");       // hidden by F2, else by a click on the surface
-    QTest::newRow("class item, click") << false << false;
-    QTest::newRow("class item, F2") << false << true;
-    QTest::newRow("switch, click") << true << false;
-    QTest::newRow("switch, F2") << true << true;
-}
-
-// A hidden control must not keep the keys: the space bar would toggle a mark nobody sees.
-void WindowTest::hidingThePanelMovesTheFocus()
-{
-    QFETCH(bool, onTheSwitch);
-    QFETCH(bool, byKey);
-    TmainFrm& w = *window_;
-    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
-    ShowPanel();
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-    if (onTheSwitch) {
-        w.cbCaseSense->setFocus(Qt::MouseFocusReason); // as a press does; the click would toggle
-    } else {
-        Click(w.clbClasses->viewport(), NameOf(ClassIndex("Noun")));
-        QVERIFY(w.clbClasses->item(ClassIndex("Noun"))->isSelected());
-    }
-    QVERIFY(w.pn->isAncestorOf(QApplication::focusWidget()));
-    const int before = lookUps_;
-    if (byKey)
-        PressAtFocus(Qt::Key_F2);
-    else
-        Click(&w, QPoint(20, 15));
-    QVERIFY(!w.pn->isVisible());
-    QCOMPARE(QApplication::focusWidget(), w.Edit1);
-    QCOMPARE(w.Edit1->selectedText(), QStringLiteral("cat"));
-    QCOMPARE(lookUps_, before);
-
-    TypeAtFocus(QStringLiteral(" d"));
-    QCOMPARE(w.Edit1->text(), QStringLiteral(" d")); // the selected text replaced
-    QCOMPARE(lookUps_, before + 2);
-    for (int i = 0; i < w.clbClasses->count(); ++i)
-        QCOMPARE(w.clbClasses->item(i)->checkState(), Qt::Checked);
-    QVERIFY(w.cbCaseSense->isChecked());
-}
-
-void WindowTest::f2TogglesThePanel()
-{
-    TmainFrm& w = *window_;
-    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
-    const QString results = w.Memo1->toPlainText();
-    const int before = lookUps_;
-    PressAtFocus(Qt::Key_F2);
-    QVERIFY(w.pn->isVisible());
-    QCOMPARE(QApplication::focusWidget(), w.Edit1); // showing leaves the focus where it is
-    QCOMPARE(w.Memo1->geometry().top(), 89);
-    for (QWidget* focus : {static_cast<QWidget*>(w.Memo1), static_cast<QWidget*>(w.clbClasses),
-                           static_cast<QWidget*>(w.cbCaseSense)}) {
-        focus->setFocus(Qt::TabFocusReason);
-        PressAtFocus(Qt::Key_F2);
-        QVERIFY(!w.pn->isVisible());
-        PressAtFocus(Qt::Key_F2);
-        QVERIFY(w.pn->isVisible());
-    }
-    QCOMPARE(w.Edit1->text(), QStringLiteral("cat")); // no control takes the key
-    QCOMPARE(w.Memo1->toPlainText(), results);
-    QCOMPARE(lookUps_, before);
-    for (int i = 0; i < w.clbClasses->count(); ++i)
-        QCOMPARE(w.clbClasses->item(i)->checkState(), Qt::Checked);
-}
-
-// Edit1 selects its whole text when it gets the focus other than by a press of the mouse on it:
-// also when the window becomes active again and hands it the focus back.
-void WindowTest::reactivationSelectsTheSearchText()
-{
-    TmainFrm& w = *window_;
-    QTest::keyClicks(w.Edit1, QStringLiteral("cat"));
-    QVERIFY(!w.Edit1->hasSelectedText());
-    {
-        QWidget other;
-        other.setGeometry(700, 0, 200, 100);
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        QVERIFY(!w.Edit1->hasFocus());
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
-    QVERIFY(w.Edit1->hasFocus());
-    QCOMPARE(w.Edit1->selectedText(), QStringLiteral("cat"));
 }
 
 void WindowTest::accessibility()

@@ -21,7 +21,7 @@
 #include "DictionaryLoad.h"
 #include "qt/FontConfiguration.h"
 #include "SessionEnd.h"
-#include "mainFrm.h"
+#include "qt/mainFrm.h"
 #endif
 
 namespace {

@@ -1,10 +1,10 @@
 // Key press to Memo1 filled, over a full table of DictionaryCapacity slots, on the offscreen
 // platform: the key goes through Qt's event delivery to Edit1, whose change runs the look-up
 // and refills the results area.
-#include "Controls.h"
+#include "qt/Controls.h"
 #include "Dictionary.h"
 #include "Exceptions.h"
-#include "mainFrm.h"
+#include "qt/mainFrm.h"
 
 #include <QApplication>
 #include <QClipboard>

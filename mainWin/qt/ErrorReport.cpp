@@ -1,4 +1,4 @@
-#include "ErrorReport.h"
+#include "qt/ErrorReport.h"
 
 #include "ErrorBoxText.h"
 #include "Exceptions.h"

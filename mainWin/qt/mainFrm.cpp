@@ -1,8 +1,7 @@
-#include "mainFrm.h"
+#include "qt/mainFrm.h"
 
-#include "Controls.h"
-#include "ErrorReport.h"
-#include "WindowRules.h"
+#include "qt/Controls.h"
+#include "qt/ErrorReport.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -19,11 +18,16 @@ TmainFrm* mainFrm = nullptr;
 
 namespace {
 
-// The layout is designed at 96 pixels per inch (WindowRules.h); Qt's device-independent pixels
-// are those pixels, and Qt scales them, fonts included, to the screen.
+// The layout is designed at 96 pixels per inch (rules/WindowRules.h); Qt's device-independent
+// pixels are those pixels, and Qt scales them, fonts included, to the screen.
 QRect ToQRect(const Rect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
 
 QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+
+std::u16string_view Utf16(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+}
 
 QFont DesignedFont(std::u16string_view family, int pixelHeight)
 {
@@ -33,6 +37,26 @@ QFont DesignedFont(std::u16string_view family, int pixelHeight)
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
     return font;
+}
+
+Qt::Key QtKey(Key key) { return key == Key::F2 ? Qt::Key_F2 : Qt::Key_unknown; }
+
+MouseButton ButtonOf(const QMouseEvent* event)
+{
+    switch (event->button()) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    default:
+        return MouseButton::Middle;
+    }
+}
+
+Point PointOf(const QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    return {at.x(), at.y()};
 }
 
 // The colour roles of a surface and of what is drawn on it: text, check marks, frames.
@@ -59,28 +83,70 @@ void PinWhite(QWidget* widget, const QPalette::ColorRole (&roles)[N])
     widget->setAutoFillBackground(true);
 }
 
-std::u16string_view View(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
-
-// Suspends the repainting of a widget for its lifetime; on every way out the widget repaints
-// once.
-class UpdatesSuspended {
-public:
-    explicit UpdatesSuspended(QWidget* widget) : widget_(widget) { widget_->setUpdatesEnabled(false); }
-    ~UpdatesSuspended() { widget_->setUpdatesEnabled(true); }
-    UpdatesSuspended(const UpdatesSuspended&) = delete;
-    UpdatesSuspended& operator=(const UpdatesSuspended&) = delete;
-
-private:
-    QWidget* widget_;
-};
-
 } // namespace
 
+// ---- The controls' state, for the presenter ----
+
+class TmainFrm::View final : public WindowView {
+public:
+    explicit View(TmainFrm& window) : w_(window) {}
+
+    std::u16string SearchText() const override { return w_.Edit1->text().toStdU16String(); }
+    Rect SearchBoxBounds() const override
+    {
+        const QRect r = w_.Edit1->geometry();
+        return {r.x(), r.y(), r.width(), r.height()};
+    }
+    void MoveSearchBox(int left) override { w_.Edit1->move(left, w_.Edit1->y()); }
+    void FocusSearchBox() override { w_.Edit1->setFocus(Qt::OtherFocusReason); } // TEdit selects
+
+    int ClassCount() const override { return w_.clbClasses->count(); }
+    std::u16string ClassName(int index) const override { return w_.clbClasses->item(index)->text().toStdU16String(); }
+    bool ClassChecked(int index) const override { return w_.clbClasses->item(index)->checkState() == Qt::Checked; }
+    void SetClassChecked(int index, bool checked) override
+    {
+        w_.clbClasses->item(index)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+    bool CaseSensitive() const override { return w_.cbCaseSense->isChecked(); }
+
+    // A text document's own line break: one block a line.
+    std::u16string_view LineBreak() const override { return u"\n"; }
+    void ShowResults(const ResultText& text) override
+    {
+        QString shown(qsizetype(text.Size()), Qt::Uninitialized);
+        text.WriteTo(reinterpret_cast<char16_t*>(shown.data()));
+        w_.Memo1->setPlainText(shown);
+    }
+
+    bool PanelShown() const override { return w_.pn->isVisibleTo(w_.bodyPn); }
+    void SetPanelShown(bool shown) override { w_.pn->setVisible(shown); } // the body re-aligns Memo1 at once
+    bool FocusInPanel() const override
+    {
+        const QWidget* focus = w_.focusWidget(); // also while another window is active
+        return focus && w_.pn->isAncestorOf(focus);
+    }
+
+    Rect ClientArea() const override { return {0, 0, w_.width(), w_.height()}; }
+    // width() stays the restored client width while the window is minimised.
+    bool Minimised() const override { return w_.isMinimized(); }
+    int Dpi() const override { return DesignedDpi; }
+
+private:
+    TmainFrm& w_;
+};
+
 TmainFrm::TmainFrm(DictionaryLoad* load, LookUpLinesFunction lookUpLines, QWidget* parent)
-    : QWidget(parent), load_(load), lookUpLines_(std::move(lookUpLines))
+    : QWidget(parent), view_(std::make_unique<View>(*this)), presenter_(*view_, load, std::move(lookUpLines))
+{
+    CreateControls();
+    SetColours();
+    ConnectEvents();
+}
+
+TmainFrm::~TmainFrm() = default;
+
+// The controls with their designed places, fonts and behaviour, in tab order.
+void TmainFrm::CreateControls()
 {
     setWindowTitle(ToQString(WindowCaption));
     setAccessibleDescription(ToQString(WindowDescription));
@@ -96,10 +162,6 @@ TmainFrm::TmainFrm(DictionaryLoad* load, LookUpLinesFunction lookUpLines, QWidge
 
     bodyPn = new TPanel(this);
     bodyPn->setGeometry(ToQRect(BodyBounds(ClientWidth, ClientHeight)));
-    // Only the body's own background and text: Memo1 inside it keeps the desktop's window
-    // colour and window-text colour.
-    constexpr QPalette::ColorRole BodyRoles[] = {QPalette::Window, QPalette::WindowText};
-    PinWhite(bodyPn, BodyRoles);
 
     Memo1 = new QPlainTextEdit(bodyPn);
     Memo1->setGeometry(ToQRect(Memo1Bounds));
@@ -123,7 +185,6 @@ TmainFrm::TmainFrm(DictionaryLoad* load, LookUpLinesFunction lookUpLines, QWidge
     clbClasses = new TCheckListBox(pn);
     clbClasses->setGeometry(ToQRect(clbClassesBounds));
     clbClasses->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    PinWhite(clbClasses, SurfaceRoles);
     clbClasses->SetColumns(CheckListColumns);
     clbClasses->SetItemHeight(CheckListItemHeight);
     clbClasses->setAccessibleName(QStringLiteral("Word classes"));
@@ -136,14 +197,28 @@ TmainFrm::TmainFrm(DictionaryLoad* load, LookUpLinesFunction lookUpLines, QWidge
     cbCaseSense = new TCheckBox(ToQString(CaseSenseCaption), pn);
     cbCaseSense->setGeometry(ToQRect(cbCaseSenseBounds));
     cbCaseSense->setChecked(true);
-    PinWhite(cbCaseSense, SurfaceRoles);
 
     bodyPn->SetAlignedControls(pn, Memo1);
 
     setTabOrder(Edit1, Memo1);
     setTabOrder(Memo1, clbClasses);
     setTabOrder(clbClasses, cbCaseSense);
+}
 
+// The white body and the white surfaces of the options panel, whatever the desktop's theme.
+void TmainFrm::SetColours()
+{
+    // Only the body's own background and text: Memo1 inside it keeps the desktop's window
+    // colour and window-text colour.
+    constexpr QPalette::ColorRole BodyRoles[] = {QPalette::Window, QPalette::WindowText};
+    PinWhite(bodyPn, BodyRoles);
+    PinWhite(clbClasses, SurfaceRoles);
+    PinWhite(cbCaseSense, SurfaceRoles);
+}
+
+// The user's changes to the three search controls, and the options panel's key.
+void TmainFrm::ConnectEvents()
+{
     // Only the user's changes: textEdited, ClickCheck and clicked stay silent when the program
     // sets the text, a mark or the switch. The mouse, the keyboard and the toggle action of an
     // assistive technology all raise them.
@@ -153,54 +228,23 @@ TmainFrm::TmainFrm(DictionaryLoad* load, LookUpLinesFunction lookUpLines, QWidge
     connect(cbCaseSense, &QCheckBox::clicked, this,
             [this] { Guarded([this] { Edit1Change(cbCaseSense); }); });
 
-    // The options panel's key, wherever the focus is in the window.
-    auto* panelKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    static_assert(PanelToggleKeyName == u"F2");
+    // The options panel's key, wherever the focus is in the window: a shortcut of the key
+    // alone, which Qt matches without modifiers, and not repeated while the key is held down
+    // (TogglesPanel).
+    auto* panelKey = new QShortcut(QKeySequence(QtKey(PanelToggleKey)), this);
+    panelKey->setAutoRepeat(false);
     connect(panelKey, &QShortcut::activated, this, [this] { Guarded([this] { Button1Click(this); }); });
 }
 
-void TmainFrm::FormCreate(QObject*)
-{
-    for (int i = 0, n = clbClasses->count(); i < n; ++i)
-        clbClasses->item(i)->setCheckState(Qt::Checked);
-    if (load_)
-        LoadDictionary(*load_);
-    else
-        LoadDictionary();
-}
+void TmainFrm::FormCreate(QObject*) { presenter_.FormCreate(); }
 
-void TmainFrm::Edit1Change(QObject*) { LookUp(Edit1->text()); }
+void TmainFrm::Edit1Change(QObject*) { presenter_.Edit1Change(); }
 
-WordClassList TmainFrm::CheckedClasses() const
-{
-    return GatherWordClasses(
-        clbClasses->count(), [this](int i) { return clbClasses->item(i)->text().toStdU16String(); },
-        [this](int i) { return clbClasses->item(i)->checkState() == Qt::Checked; });
-}
+void TmainFrm::LookUp(const QString& query) { presenter_.LookUp(Utf16(query)); }
 
-void TmainFrm::LookUp(const QString& query)
-{
-    UpdatesSuspended suspended(Memo1);
-    Memo1->clear();
-    // A text document's own line break: each result becomes one block.
-    Memo1->setPlainText(ToQString(LookUpText(lookUpLines_, View(query), cbCaseSense->isChecked(),
-                                             CheckedClasses(), Dictionary, u"\n")));
-}
+void TmainFrm::Button1Click(QObject*) { presenter_.Button1Click(); }
 
-void TmainFrm::Button1Click(QObject*)
-{
-    const QWidget* focus = focusWidget(); // also while another window is active
-    const PanelToggle toggle = TogglePanel(pn->isVisibleTo(bodyPn), focus && pn->isAncestorOf(focus));
-    if (toggle.FocusToSearchBox)
-        Edit1->setFocus(Qt::OtherFocusReason);
-    pn->setVisible(toggle.Shown); // the body re-aligns Memo1 at once
-}
-
-void TmainFrm::WMSize()
-{
-    // width() is the restored client width while the window is minimised, so the box stays.
-    Edit1->move(EditLeft(width(), Edit1->width()), Edit1->y());
-}
+void TmainFrm::WMSize() { presenter_.WMSize(); }
 
 void TmainFrm::resizeEvent(QResizeEvent* event)
 {
@@ -220,7 +264,7 @@ void TmainFrm::changeEvent(QEvent* event)
 void TmainFrm::mousePressEvent(QMouseEvent* event)
 {
     // Only the window's own surface gets here: every control takes or stops its own clicks.
-    surfaceClick_.Press(event->button() == Qt::LeftButton);
+    presenter_.SurfacePress(PointOf(event), ButtonOf(event));
     event->accept();
 }
 
@@ -233,8 +277,7 @@ void TmainFrm::mouseDoubleClickEvent(QMouseEvent* event)
 void TmainFrm::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (surfaceClick_.Release(event->button() == Qt::LeftButton,
-                              rect().contains(event->position().toPoint())))
+    if (presenter_.SurfaceRelease(PointOf(event), ButtonOf(event)))
         Guarded([this] { Button1Click(this); });
 }
 

@@ -1,17 +1,19 @@
 // The main window: the search box, the results area and the options panel with the word-class
-// filter and the case-sensitivity switch.
+// filter and the case-sensitivity switch. What it decides is the shared presenter's; this class
+// builds the controls on Qt Widgets, shows the presenter their state and forwards its events.
 #pragma once
 
 #include "Dictionary.h"
 #include "DictionaryLoad.h"
 #include "LookUpCore.h"
-#include "WindowRules.h"
+#include "rules/WindowPresenter.h"
+#include "rules/WindowRules.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QPlainTextEdit;
 
@@ -31,6 +33,7 @@ public:
     // LookUp runs lookUpLines.
     explicit TmainFrm(DictionaryLoad* load = nullptr, LookUpLinesFunction lookUpLines = LookUpLines,
                       QWidget* parent = nullptr);
+    ~TmainFrm() override;
 
     // The controls, in the order the window declares them.
     TEdit* Edit1;
@@ -40,16 +43,11 @@ public:
     TCheckListBox* clbClasses;
     TCheckBox* cbCaseSense;
 
-    // Checks every word class, then loads the dictionary; a load failure passes out.
+    // The window's handlers, as the presenter carries them out.
     void FormCreate(QObject* Sender);
-    // Replaces the lines of Memo1 with the result lines for the query under the current options.
     void LookUp(const QString& query);
-    // The three search events: the search text, a class mark or the switch changed by the user.
     void Edit1Change(QObject* Sender);
-    // A click on the window's own surface, or its key: shows or hides the options panel. The
-    // focus leaves the panel for Edit1 as the panel hides.
     void Button1Click(QObject* Sender);
-    // After every change of the client size: centres the search box.
     void WMSize();
 
 protected:
@@ -60,14 +58,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    WordClassList CheckedClasses() const;
+    void CreateControls();
+    void SetColours();
+    void ConnectEvents();
 
-    DictionaryLoad* load_;
-
-    // A left press that began on the surface; its release there is the click.
-    SurfaceClick surfaceClick_;
-
-    const LookUpLinesFunction lookUpLines_;
+    // The controls' state as the presenter reads and changes it (mainFrm.cpp).
+    class View;
+    friend class View;
+    std::unique_ptr<View> view_;
+    WindowPresenter presenter_;
 };
 
 // The one main window, set by its creator before FormCreate runs.

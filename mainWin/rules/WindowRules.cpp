@@ -1,4 +1,4 @@
-#include "WindowRules.h"
+#include "rules/WindowRules.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -109,6 +109,12 @@ PanelToggle TogglePanel(bool shown, bool focusInPanel) noexcept
     return {!shown, shown && focusInPanel};
 }
 
+bool TogglesPanel(const KeyStroke& stroke) noexcept
+{
+    return stroke.Pressed == PanelToggleKey && !stroke.Shift && !stroke.Control && !stroke.Alt &&
+           !stroke.Repeated;
+}
+
 char16_t ShownUnit(char16_t unit) noexcept
 {
     if (unit < 0x20)
@@ -129,29 +135,30 @@ char16_t ShownUnit(char16_t unit) noexcept
     }
 }
 
-std::u16string ShownText(const std::vector<std::u16string>& lines, std::u16string_view lineBreak)
+ResultText::ResultText(const std::vector<std::u16string>& lines, std::u16string_view lineBreak) noexcept
+    : lines_(lines), lineBreak_(lineBreak), size_(0)
 {
-    std::size_t units = 0;
     for (const std::u16string& line : lines)
-        units += line.size() + lineBreak.size();
-    std::u16string text;
-    text.reserve(units);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += lineBreak;
-        const std::size_t start = text.size();
-        text += lines[i];
-        std::transform(text.begin() + std::ptrdiff_t(start), text.end(), text.begin() + std::ptrdiff_t(start),
-                       ShownUnit);
-    }
-    return text;
+        size_ += line.size();
+    if (!lines.empty())
+        size_ += (lines.size() - 1) * lineBreak.size();
 }
 
-std::u16string LookUpText(const LookUpLinesFunction& lookUpLines, std::u16string_view query,
-                          bool caseSensitive, const WordClassList& classes,
-                          const DictionaryTable& table, std::u16string_view lineBreak)
+void ResultText::WriteTo(char16_t* out) const noexcept
 {
-    return ShownText(lookUpLines(query, caseSensitive, classes, table), lineBreak);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (i > 0)
+            out = std::copy(lineBreak_.begin(), lineBreak_.end(), out);
+        out = std::transform(lines_[i].begin(), lines_[i].end(), out, ShownUnit);
+    }
+}
+
+std::u16string ShownText(const std::vector<std::u16string>& lines, std::u16string_view lineBreak)
+{
+    const ResultText text(lines, lineBreak);
+    std::u16string shown(text.Size(), u'\0');
+    text.WriteTo(shown.data());
+    return shown;
 }
 
 } // namespace lexorin

@@ -1,8 +1,8 @@
 // The window rules that the Qt window and the Win32 window share, free of any toolkit: the
 // designed layout, the centring of the search box, the body's alignment, the check list's grid
 // and click areas, which clicks on the window's surface toggle the options panel, where the
-// keyboard focus goes and when the search box selects its text, and the look-up with the text
-// the results area shows. Sizes are in pixels at 96 pixels per inch unless a function takes the
+// keyboard focus goes and when the search box selects its text, the panel's key, and the text
+// the results area shows. What the window decides with them is rules/WindowPresenter.h. Sizes are in pixels at 96 pixels per inch unless a function takes the
 // screen's resolution; each front end maps the results onto its own controls.
 #pragma once
 
@@ -164,11 +164,26 @@ struct PanelToggle {
 PanelToggle TogglePanel(bool shown, bool focusInPanel) noexcept;
 
 // The key that toggles the options panel as a click on the surface does, for the keyboard and
-// screen readers: F2, unmodified. No edit box, text area, list or check box of either toolkit
-// takes it, nor Windows' dialog manager; screen readers (NVDA, JAWS, Narrator, Orca) bind the
-// function keys only with their own modifier. Each front end maps it onto its own key code.
-inline constexpr std::u16string_view PanelToggleKeyName = u"F2";
-// The window's accessible description: how to reach the options without the mouse.
+// screen readers: F2, unmodified, and once while it is held down. No edit box, text area, list
+// or check box of either toolkit takes it, nor Windows' dialog manager; screen readers (NVDA,
+// JAWS, Narrator, Orca) bind the function keys only with their own modifier. Each front end
+// maps the key onto its own key code.
+enum class Key { F2, Other };
+inline constexpr Key PanelToggleKey = Key::F2;
+
+// A key as it goes down: which key, the modifiers held, and whether it is the keyboard's
+// auto-repeat of a key already down.
+struct KeyStroke {
+    Key Pressed = Key::Other;
+    bool Shift = false;
+    bool Control = false;
+    bool Alt = false;
+    bool Repeated = false;
+};
+bool TogglesPanel(const KeyStroke& stroke) noexcept;
+
+// The window's accessible description: how to reach the options without the mouse (the panel's
+// key named as the user knows it).
 inline constexpr std::u16string_view WindowDescription =
     u"Type a word to look it up. F2 shows or hides the options: the word classes and the "
     u"case-sensitivity switch.";
@@ -207,11 +222,24 @@ char16_t ShownUnit(char16_t unit) noexcept;
 // them, and lineBreak, the area's own line break, between two lines (none after the last).
 std::u16string ShownText(const std::vector<std::u16string>& lines, std::u16string_view lineBreak);
 
-// LookUp's sequence, the same in both windows: the result lines for the query under the
-// options (the case-sensitivity flag and the marks, as GatherWordClasses takes them from the
-// check list), as the results area shows them.
-std::u16string LookUpText(const LookUpLinesFunction& lookUpLines, std::u16string_view query,
-                          bool caseSensitive, const WordClassList& classes,
-                          const DictionaryTable& table, std::u16string_view lineBreak);
+// The text of the results area for a look-up's lines, described rather than built: the view
+// writes it once, straight into its toolkit's own string, so that the text is built once and
+// handed over once. Each line's units as ShownUnit gives them, and the area's line break
+// between two lines (none after the last). It refers to the lines and the break: it lives
+// only as long as they do.
+class ResultText {
+public:
+    ResultText(const std::vector<std::u16string>& lines, std::u16string_view lineBreak) noexcept;
+
+    // The number of UTF-16 units of the text.
+    std::size_t Size() const noexcept { return size_; }
+    // Writes the text, exactly Size() units, to out.
+    void WriteTo(char16_t* out) const noexcept;
+
+private:
+    const std::vector<std::u16string>& lines_;
+    std::u16string_view lineBreak_;
+    std::size_t size_;
+};
 
 } // namespace lexorin

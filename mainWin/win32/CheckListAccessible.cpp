@@ -1,6 +1,6 @@
-#include "CheckListAccessible.h"
+#include "win32/CheckListAccessible.h"
 
-#include "Controls.h"
+#include "win32/Controls.h"
 
 #include <oleacc.h>
 

@@ -1,8 +1,8 @@
-#include "Controls.h"
+#include "win32/Controls.h"
 
-#include "CheckListAccessible.h"
-#include "ErrorReport.h"
-#include "WindowRules.h"
+#include "win32/CheckListAccessible.h"
+#include "win32/ErrorReport.h"
+#include "rules/WindowRules.h"
 
 #include <uxtheme.h>
 #include <windowsx.h>

@@ -1,9 +1,9 @@
 // ReportException on Windows: the system's own message box.
-#include "ErrorReport.h"
+#include "win32/ErrorReport.h"
 
 #include "ErrorBoxText.h"
 #include "Exceptions.h"
-#include "mainFrm.h"
+#include "win32/mainFrm.h"
 
 #include <windows.h>
 

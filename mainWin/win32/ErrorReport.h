@@ -1,7 +1,7 @@
 // Reporting an exception that escaped the program's own code: the system's modal message box.
 #pragma once
 
-#include "CaughtException.h"
+#include "rules/CaughtException.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "mainFrm.h"
+#include "win32/mainFrm.h"
 
-#include "Controls.h"
-#include "ErrorReport.h"
+#include "win32/Controls.h"
+#include "win32/ErrorReport.h"
 
 #include <utility>
 
@@ -56,14 +56,15 @@ LRESULT CALLBACK MemoSubclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
-// The key that toggles the options panel (PanelToggleKeyName): pressed, not repeated, without
-// Shift or Ctrl (with Alt it comes as WM_SYSKEYDOWN).
+// The key that toggles the options panel (TogglesPanel); with Alt it comes as WM_SYSKEYDOWN.
 bool IsPanelKey(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    static_assert(PanelToggleKeyName == u"F2");
     constexpr LPARAM Repeated = LPARAM(1) << 30;
-    return msg == WM_KEYDOWN && wParam == VK_F2 && !(lParam & Repeated) && GetKeyState(VK_SHIFT) >= 0 &&
-           GetKeyState(VK_CONTROL) >= 0;
+    return msg == WM_KEYDOWN && TogglesPanel({.Pressed = wParam == VK_F2 ? Key::F2 : Key::Other,
+                                              .Shift = GetKeyState(VK_SHIFT) < 0,
+                                              .Control = GetKeyState(VK_CONTROL) < 0,
+                                              .Alt = false,
+                                              .Repeated = (lParam & Repeated) != 0});
 }
 
 // The message loop hands keys to the control that has the focus; the panel's key goes on to the
@@ -83,23 +84,6 @@ void CreateHiddenLabel(HWND parent, std::u16string_view text)
                     WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, parent, nullptr,
                     GetModuleHandleW(nullptr), nullptr);
 }
-
-// Suspends the redrawing of a control for its lifetime; on every way out the control repaints
-// once.
-class RedrawSuspended {
-public:
-    explicit RedrawSuspended(HWND control) : control_(control) { SendMessageW(control_, WM_SETREDRAW, FALSE, 0); }
-    ~RedrawSuspended()
-    {
-        SendMessageW(control_, WM_SETREDRAW, TRUE, 0);
-        RedrawWindow(control_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
-    }
-    RedrawSuspended(const RedrawSuspended&) = delete;
-    RedrawSuspended& operator=(const RedrawSuspended&) = delete;
-
-private:
-    HWND control_;
-};
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure)
 {
@@ -184,8 +168,69 @@ int WindowDpi(HWND window)
     return dpi > 0 ? dpi : DesignedDpi;
 }
 
+// ---- The controls' state, for the presenter ----
+
+class TmainFrm::View final : public WindowView {
+public:
+    explicit View(TmainFrm& window) : w_(window) {}
+
+    std::u16string SearchText() const override { return WindowText(w_.Edit1); }
+    Rect SearchBoxBounds() const override { return BoundsInParent(w_.Edit1); }
+    void MoveSearchBox(int left) override
+    {
+        SetWindowPos(w_.Edit1, nullptr, left, BoundsInParent(w_.Edit1).Top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    void FocusSearchBox() override { w_.GiveSearchBoxFocus(FocusCause::Program); }
+
+    int ClassCount() const override { return w_.Classes().Count(); }
+    std::u16string ClassName(int index) const override
+    {
+        const std::wstring& name = w_.Classes().Item(index);
+        return {name.begin(), name.end()};
+    }
+    bool ClassChecked(int index) const override { return w_.Classes().Checked(index); }
+    void SetClassChecked(int index, bool checked) override { w_.Classes().SetChecked(index, checked); }
+    bool CaseSensitive() const override { return SendMessageW(w_.cbCaseSense, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+    // The edit control's own line break; its text would end at a NUL, which ResultText shows
+    // as a visible stand-in.
+    std::u16string_view LineBreak() const override { return u"\r\n"; }
+    void ShowResults(const ResultText& text) override
+    {
+        std::wstring shown(text.Size(), L'\0');
+        text.WriteTo(reinterpret_cast<char16_t*>(shown.data()));
+        SetWindowTextW(w_.Memo1, shown.c_str());
+    }
+
+    bool PanelShown() const override { return w_.PanelShown(); }
+    void SetPanelShown(bool shown) override
+    {
+        ShowWindow(w_.pn, shown ? SW_SHOW : SW_HIDE);
+        w_.AlignBody(); // the body re-aligns Memo1 at once
+    }
+    bool FocusInPanel() const override
+    {
+        const HWND focus = GetFocus();
+        return focus && IsChild(w_.pn, focus);
+    }
+
+    Rect ClientArea() const override
+    {
+        RECT client;
+        GetClientRect(w_.Handle, &client);
+        return {0, 0, client.right, client.bottom};
+    }
+    // While minimised the client area is empty; the box stays where the restored width put it.
+    bool Minimised() const override { return IsIconic(w_.Handle); }
+    int Dpi() const override { return w_.dpi_; }
+
+private:
+    TmainFrm& w_;
+};
+
 TmainFrm::TmainFrm(DictionaryLoad* load, LookUpLinesFunction lookUpLines)
-    : load_(load), lookUpLines_(std::move(lookUpLines))
+    : view_(std::make_unique<View>(*this)), presenter_(*view_, load, std::move(lookUpLines))
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
@@ -319,45 +364,17 @@ void TmainFrm::AlignBody()
     Place(Memo1, MemoBounds(body.Width, body.Height, PanelShown(), dpi_));
 }
 
-bool TmainFrm::PanelShown() const { return GetWindowLongPtrW(pn, GWL_STYLE) & WS_VISIBLE; }
+void TmainFrm::FormCreate(HWND) { presenter_.FormCreate(); }
 
-void TmainFrm::FormCreate(HWND)
-{
-    TCheckListBox& classes = Classes();
-    for (int i = 0, n = classes.Count(); i < n; ++i)
-        classes.SetChecked(i, true);
-    if (load_)
-        LoadDictionary(*load_);
-    else
-        LoadDictionary();
-}
+void TmainFrm::Edit1Change(HWND) { presenter_.Edit1Change(); }
 
-void TmainFrm::Edit1Change(HWND) { LookUp(WindowText(Edit1)); }
+void TmainFrm::LookUp(std::u16string_view query) { presenter_.LookUp(query); }
 
-void TmainFrm::LookUp(std::u16string_view query)
-{
-    RedrawSuspended suspended(Memo1);
-    SetWindowTextW(Memo1, L"");
-    const TCheckListBox& classes = Classes();
-    const WordClassList list = GatherWordClasses(
-        classes.Count(), [&](int i) { return std::u16string(classes.Item(i).begin(), classes.Item(i).end()); },
-        [&](int i) { return classes.Checked(i); });
-    const bool caseSensitive = SendMessageW(cbCaseSense, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    // The edit control's own line break; its text would end at a NUL, which is shown instead.
-    SetWindowTextW(Memo1, Wide(LookUpText(lookUpLines_, query, caseSensitive, list, Dictionary, u"\r\n")));
-}
+void TmainFrm::Button1Click(HWND) { presenter_.Button1Click(); }
 
-void TmainFrm::Button1Click(HWND)
-{
-    const HWND focus = GetFocus();
-    const PanelToggle toggle = TogglePanel(PanelShown(), focus && IsChild(pn, focus));
-    if (toggle.FocusToSearchBox)
-        FocusSearchBox(FocusCause::Program);
-    ShowWindow(pn, toggle.Shown ? SW_SHOW : SW_HIDE);
-    AlignBody(); // the body re-aligns Memo1 at once
-}
+void TmainFrm::WMSize() { presenter_.WMSize(); }
 
-void TmainFrm::FocusSearchBox(FocusCause cause)
+void TmainFrm::GiveSearchBoxFocus(FocusCause cause)
 {
     SetFocus(Edit1);
     if (SelectsWholeText(cause))
@@ -371,20 +388,10 @@ void TmainFrm::Activated()
     if (focused_ && focused_ != Edit1 && IsChild(Handle, focused_) && IsWindowVisible(focused_))
         SetFocus(focused_);
     else
-        FocusSearchBox(FocusCause::Activation);
+        GiveSearchBoxFocus(FocusCause::Activation);
 }
 
-void TmainFrm::WMSize()
-{
-    // While minimised the client area is empty; the box stays where the restored width put it.
-    if (IsIconic(Handle))
-        return;
-    RECT client;
-    GetClientRect(Handle, &client);
-    const Rect edit = BoundsInParent(Edit1);
-    SetWindowPos(Edit1, nullptr, EditLeft(client.right, edit.Width), edit.Top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+bool TmainFrm::PanelShown() const { return GetWindowLongPtrW(pn, GWL_STYLE) & WS_VISIBLE; }
 
 void TmainFrm::ExtendGlassFrame()
 {
@@ -464,24 +471,15 @@ LRESULT TmainFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_CTLCOLORSTATIC:
         return ControlColour(HWND(lParam), HDC(wParam));
-    case WM_LBUTTONDOWN: {
-        const Point at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT client;
-        GetClientRect(Handle, &client);
-        if (OnWindowSurface(at, BoundsInParent(Edit1), client.right, dpi_)) {
-            surfaceClick_.Press(true);
+    case WM_LBUTTONDOWN:
+        if (presenter_.SurfacePress({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, MouseButton::Left))
             SetCapture(Handle);
-        }
         return 0;
-    }
     case WM_LBUTTONDBLCLK: // no new click: the first one already counted
         SetCapture(Handle);
         return 0;
     case WM_LBUTTONUP: {
-        RECT client;
-        GetClientRect(Handle, &client);
-        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        const bool click = surfaceClick_.Release(true, PtInRect(&client, at));
+        const bool click = presenter_.SurfaceRelease({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, MouseButton::Left);
         if (GetCapture() == Handle)
             ReleaseCapture();
         if (click)
@@ -489,7 +487,7 @@ LRESULT TmainFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_CAPTURECHANGED:
-        surfaceClick_.Cancel();
+        presenter_.SurfaceCancel();
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {

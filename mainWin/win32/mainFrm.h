@@ -1,12 +1,14 @@
 // The main window on the Win32 API: the search box, the results area and the options panel
-// with the word-class filter and the case-sensitivity switch. Layout and behaviour come from
-// the shared window rules; this class maps them onto Windows' own controls.
+// with the word-class filter and the case-sensitivity switch. What it decides is the shared
+// presenter's and its layout the shared rules'; this class builds Windows' own controls, shows
+// the presenter their state and forwards its messages.
 #pragma once
 
 #include "Dictionary.h"
 #include "DictionaryLoad.h"
 #include "LookUpCore.h"
-#include "WindowRules.h"
+#include "rules/WindowPresenter.h"
+#include "rules/WindowRules.h"
 
 #include <windows.h>
 
@@ -40,16 +42,11 @@ public:
     HWND clbClasses = nullptr;
     HWND cbCaseSense = nullptr;
 
-    // Checks every word class, then loads the dictionary; a load failure passes out.
+    // The window's handlers, as the presenter carries them out.
     void FormCreate(HWND Sender);
-    // Replaces the lines of Memo1 with the result lines for the query under the current options.
     void LookUp(std::u16string_view query);
-    // The three search events: the search text, a class mark or the switch changed by the user.
     void Edit1Change(HWND Sender);
-    // A click on the window's own surface, or its key: shows or hides the options panel. The
-    // focus leaves the panel for Edit1 as the panel hides.
     void Button1Click(HWND Sender);
-    // After every change of the client size: centres the search box.
     void WMSize();
 
     // The check list behind clbClasses.
@@ -68,23 +65,25 @@ private:
     void CreateFonts();
     void PlaceFixedControls();
     void AlignBody();
+    bool PanelShown() const;
     void ExtendGlassFrame();
     void PaintBackground(HDC dc);
     void DpiChanged(int dpi, const RECT& suggested);
     LRESULT ControlColour(HWND control, HDC dc);
-    bool PanelShown() const;
-    void FocusSearchBox(FocusCause cause);
+    void GiveSearchBoxFocus(FocusCause cause);
     void Activated();
 
-    DictionaryLoad* load_;
     int dpi_ = DesignedDpi;
     bool glass_ = false;
     HFONT windowFont_ = nullptr;
     HFONT memoFont_ = nullptr;
     HWND focused_ = nullptr; // the control that had the focus when the window was deactivated
-    SurfaceClick surfaceClick_;
-    const LookUpLinesFunction lookUpLines_;
     std::unique_ptr<AccessibleAnnotations> annotations_;
+    // The controls' state as the presenter reads and changes it (mainFrm.cpp).
+    class View;
+    friend class View;
+    std::unique_ptr<View> view_;
+    WindowPresenter presenter_;
 };
 
 // The one main window, set by its creator before FormCreate runs.
