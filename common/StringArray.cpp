@@ -2,7 +2,9 @@
 
 #include "Simd.h"
 
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace tolvexa {
 
@@ -17,22 +19,77 @@ void StringArray::SetUtf16(std::int32_t i, TextView text)
 
 void StringArray::SetLength(std::int32_t length)
 {
-    offsets_.SetLength(length);
-    lengths_.SetLength(length);
-    SetUtf16Length(length);
+    if (length < 0)
+        throw std::bad_array_new_length();
     if (length == 0) {
+        offsets_.SetLength(0);
+        lengths_.SetLength(0);
+        utf16Bits_.SetLength(0);
         oneBytePool_.Release();
         utf16Pool_.Release();
+        rows_.reset();
+        length_ = 0;
+        return;
     }
+    if (lengths_.Length() != length_) {
+        // Growing keeps every element where it is, the new ones empty, with nothing to write.
+        if (rows_ == nullptr || length >= rows_->Rows()) {
+            length_ = length;
+            return;
+        }
+        MakeOwn();
+    }
+    offsets_.SetLength(length);
+    SetUtf16Length(length);
+    lengths_.SetLength(length); // last: until it has the new length the others are not read past it
+    length_ = length;
 }
 
 void StringArray::ResetEmpty(std::int32_t length)
 {
-    offsets_.ResetZero(length);
-    lengths_.ResetZero(length);
-    utf16Bits_.ResetZero(length / 64 + (length % 64 != 0));
+    if (length < 0)
+        throw std::bad_array_new_length();
+    offsets_.SetLength(0);
+    lengths_.SetLength(0);
+    utf16Bits_.SetLength(0);
     oneBytePool_.Clear();
     utf16Pool_.Clear();
+    rows_.reset();
+    length_ = length;
+}
+
+void StringArray::ShareRows(std::shared_ptr<const FieldRows> rows, int field, std::int32_t length)
+{
+    ResetEmpty(length);
+    rows_ = std::move(rows);
+    field_ = field;
+}
+
+void StringArray::MakeOwn()
+{
+    // lengths_ last: while it holds no element, the array reads as it did before.
+    offsets_.ResetZero(length_);
+    utf16Bits_.ResetZero(length_ / 64 + (length_ % 64 != 0));
+    lengths_.ResetZero(length_);
+    if (rows_ == nullptr)
+        return;
+    try {
+        for (std::int32_t i = 0, rows = rows_->Rows(); i < rows; ++i)
+            Set(i, rows_->Field(i, field_));
+    } catch (...) {
+        lengths_.SetLength(0);
+        oneBytePool_.Clear();
+        utf16Pool_.Clear();
+        throw;
+    }
+    rows_.reset();
+}
+
+void StringArray::SetMakingOwn(std::int32_t i, TextView text)
+{
+    const std::shared_ptr<const FieldRows> keep = rows_; // the text may lie in them
+    MakeOwn();
+    Set(i, text);
 }
 
 void StringArray::ReserveText(std::size_t units)

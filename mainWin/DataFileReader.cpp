@@ -141,38 +141,40 @@ DataFileReader::DataFileReader(ByteSource& source, Runs runs)
         const std::size_t wanted = std::max(std::size_t(*expected) + 1, Smallest);
         if (wanted < capacity_ || runs == Runs::Kept) {
             try {
-                buffer_.reset(new char[wanted + Padding]);
+                buffer_ = tolvexa::FillBlock(wanted + Padding);
                 capacity_ = wanted;
             } catch (const std::bad_alloc&) {
             }
         }
     }
-    if (!buffer_)
-        buffer_.reset(new char[capacity_ + Padding]);
+    if (buffer_.data() == nullptr)
+        buffer_ = tolvexa::FillBlock(capacity_ + Padding);
 }
 
 std::size_t DataFileReader::Read()
 {
-    char* const at = buffer_.get() + have_;
+    char* const at = buffer_.data() + have_;
     std::size_t got = 0;
-    if (const std::int32_t code = source_.Read(at, capacity_ - have_, got); code != 0)
+    // At most one buffer's worth at a time, so that the lines of a kept block are cut while
+    // its bytes are still in the cache.
+    if (const std::int32_t code = source_.Read(at, std::min(capacity_ - have_, BufferSize), got); code != 0)
         throw MakeIOError(code);
     if (got == 0)
-        ended_ = true;
+        state_ = State::ContentEnded;
     else if (const void* end = std::memchr(at, EndOfContent, got)) {
         got = std::size_t(static_cast<const char*>(end) - at);
-        ended_ = true; // nothing past it is read
+        state_ = State::ContentEnded; // nothing past it is read
     }
     have_ += got;
     // The block searches may look at the bytes behind the content.
-    std::memset(buffer_.get() + have_, 0, Padding);
+    std::memset(buffer_.data() + have_, 0, Padding);
     return got;
 }
 
 void DataFileReader::MakeRoom()
 {
     if (runs_ == Runs::Recycled && base_ > 0) {
-        std::memmove(buffer_.get(), buffer_.get() + base_, have_ - base_);
+        std::memmove(buffer_.data(), buffer_.data() + base_, have_ - base_);
         have_ -= base_;
         base_ = 0;
     }
@@ -180,15 +182,15 @@ void DataFileReader::MakeRoom()
         return;
     // A line longer than the buffer, or kept runs that fill it: twice the room.
     const std::size_t capacity = capacity_ * 2;
-    std::unique_ptr<char[]> bigger(new char[capacity + Padding]);
-    std::memcpy(bigger.get(), buffer_.get(), have_);
+    tolvexa::FillBlock bigger(capacity + Padding);
+    std::memcpy(bigger.data(), buffer_.data(), have_);
     buffer_ = std::move(bigger);
     capacity_ = capacity;
 }
 
 std::string_view DataFileReader::HandOn(std::size_t end)
 {
-    const std::string_view run(buffer_.get() + base_, end - base_);
+    const std::string_view run(buffer_.data() + base_, end - base_);
     base_ = end;
     return run;
 }
@@ -198,38 +200,40 @@ std::string_view DataFileReader::HandOn(std::size_t end)
 // always has room: a read of no bytes is the end of the file and nothing else.
 void DataFileReader::FindWhetherMoreLinesFollow()
 {
-    if (ended_ || tooManyLines_)
-        return;
     MakeRoom();
-    tooManyLines_ = Read() > 0;
+    state_ = Read() > 0 ? State::TooManyLines : State::Done;
 }
 
 std::string_view DataFileReader::NextRun()
 {
-    if (finished_)
-        return {};
-    if (lastSlotRead_) {
-        FindWhetherMoreLinesFollow();
-        finished_ = true;
-        return {};
-    }
     for (;;) {
-        if (ended_) { // the content's last line, without LF
-            finished_ = true;
+        switch (state_) {
+        case State::Done:
+        case State::TooManyLines:
+            return {};
+        case State::LastSlotHandedOn:
+            FindWhetherMoreLinesFollow();
+            return {};
+        case State::ContentEnded: // the content's last line, without LF
+            state_ = State::Done;
             if (have_ == base_)
                 return {};
             ++lines_;
             return HandOn(have_);
+        case State::Reading:
+            break;
         }
         MakeRoom();
         const std::size_t from = have_; // the bytes before it hold no LF after base_
         Read();
         const std::size_t wanted = std::size_t(DictionaryCapacity) - lines_;
-        const LineCount counted = CountLines(buffer_.get() + from, have_ - from, wanted);
+        const LineCount counted = CountLines(buffer_.data() + from, have_ - from, wanted);
         lines_ += counted.count;
         if (counted.count == wanted) {
-            lastSlotRead_ = true;
-            tooManyLines_ = from + counted.end < have_; // a byte of content follows
+            if (from + counted.end < have_) // a byte of content follows
+                state_ = State::TooManyLines;
+            else
+                state_ = state_ == State::ContentEnded ? State::Done : State::LastSlotHandedOn;
             return HandOn(from + counted.end);
         }
         if (counted.count > 0)
@@ -252,18 +256,22 @@ std::string_view DataFileReader::ReadLine()
     lineIsAscii_ = true;
     const char* const run = run_.data();
     std::size_t position = runPosition_;
+    lineStart_ = std::size_t(run - buffer_.data()) + position;
     std::size_t length = FindLineByte(run + position, run_.size() - position, lineIsAscii_);
     // The common case: a line without CR is its bytes as they stand in the run, followed by
     // the rest of the run or the padding behind it.
     if (position + length == run_.size() || run[position + length] == '\n') {
         runPosition_ = std::min(position + length + 1, run_.size());
+        lineEnd_ = lineStart_ + length;
         return {run + position, length};
     }
     // A CR is left out: the bytes on its two sides join up.
     line_.clear();
+    std::size_t end = position; // the line's LF, or the end of the run
     for (;;) {
         line_.append(run + position, length);
         position += length;
+        end = position;
         if (position == run_.size())
             break;
         if (run[position] == '\n') {
@@ -274,9 +282,17 @@ std::string_view DataFileReader::ReadLine()
         length = FindLineByte(run + position, run_.size() - position, lineIsAscii_);
     }
     runPosition_ = position;
+    lineEnd_ = std::size_t(run - buffer_.data()) + end;
     const std::size_t size = line_.size();
     line_.append(LinePadding, '\0');
     return {line_.data(), size};
+}
+
+std::size_t DataFileReader::OverwriteLineEnd(const unsigned char* bytes, std::size_t size) noexcept
+{
+    const std::size_t at = lineEnd_ - size;
+    std::memcpy(buffer_.data() + at, bytes, size);
+    return at;
 }
 
 // Nearly every line of an English dictionary is ASCII, whose bytes are already its text one unit
@@ -307,7 +323,17 @@ std::u16string_view DecodeRunLine(std::string_view line, std::string& scratch, s
 std::unique_ptr<char[]> DataFileReader::TakeContent(std::size_t& size)
 {
     size = base_;
-    std::memset(buffer_.get() + base_, 0, Padding);
+    std::unique_ptr<char[]> content(new char[base_ + Padding]);
+    std::memcpy(content.get(), buffer_.data(), base_);
+    std::memset(content.get() + base_, 0, Padding);
+    buffer_ = tolvexa::FillBlock();
+    return content;
+}
+
+tolvexa::FillBlock DataFileReader::TakeBlock(std::size_t& size)
+{
+    size = base_;
+    std::memset(buffer_.data() + base_, 0, Padding);
     return std::move(buffer_);
 }
 

@@ -67,6 +67,53 @@ std::int32_t NextCandidate(const StringArray& words, std::int32_t from, std::int
     return slots;
 }
 
+// The first row from `from` on whose first field's length is `length` as FieldRows gives it, or
+// `rows`. Thirty-two rows per step where SSE2 is there.
+std::int32_t NextOfByte(const std::uint8_t* lengths, std::int32_t from, std::int32_t rows, std::uint8_t length) noexcept
+{
+#ifdef LEXORIN_HAVE_SSE2
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(length));
+    const auto hitsAt = [&](std::int32_t at) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + at));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)));
+    };
+    for (; from + 32 <= rows; from += 32) {
+        if (const std::uint32_t hits = hitsAt(from) | hitsAt(from + 16) << 16; hits != 0)
+            return from + std::countr_zero(hits);
+    }
+#endif
+    for (; from < rows; ++from) {
+        if (lengths[from] == length)
+            return from;
+    }
+    return rows;
+}
+
+// NextCandidate over rows: the first row from `from` on whose headword has the query's length,
+// is stored the same way and has the same first unit, or `rows`.
+std::int32_t NextRowCandidate(const tolvexa::FieldRows& table, std::int32_t from, std::int32_t rows,
+                              const QueryStart& query) noexcept
+{
+    const std::uint8_t* lengths = table.FirstFieldLengths();
+    const auto key = std::uint8_t(std::min<std::uint32_t>(query.length, tolvexa::FieldRows::LongFirstField));
+    for (from = NextOfByte(lengths, from, rows, key); from < rows; from = NextOfByte(lengths, from + 1, rows, key)) {
+        const TextView headword = table.Field(from, 0);
+        if (headword.IsOneByte() != query.oneByte || headword.size() != query.length)
+            continue;
+        const char16_t unit = query.oneByte ? char16_t(headword.OneByteUnits()[0]) : headword.Utf16Units()[0];
+        if ((query.caseSensitive ? unit : FoldAToZ(unit)) == query.first)
+            return from;
+    }
+    return rows;
+}
+
+// How many of a column's first elements may hold text: past them every element is empty.
+std::int32_t HeldElements(const StringArray& column) noexcept
+{
+    const tolvexa::FieldRows* rows = column.SharedRows();
+    return std::min(column.Length(), std::max(column.OwnElements(), rows != nullptr ? rows->Rows() : 0));
+}
+
 } // namespace
 
 std::u16string ResultLine(TextView wordClass, TextView definition)
@@ -132,16 +179,39 @@ std::vector<std::u16string> LookUpScan::Lines(std::u16string_view query, bool ca
     const auto length = std::uint32_t(query.size());
     const QueryStart start{length, storedQuery.IsOneByte(), caseSensitive,
                            length == 0 ? u'\0' : caseSensitive ? query[0] : FoldAToZ(query[0])};
-    const auto next = [&](std::int32_t from) {
-        return length == 0 ? NextOfLength(lengths, from, slots, 0) : NextCandidate(words, from, slots, start);
+    const auto add = [&](std::int32_t i) {
+        if (RightClass(i))
+            lines.push_back(ResultLine(table_.WordClasses[i], table_.Definitions[i]));
     };
-    for (std::int32_t i = next(0); i < slots; i = next(i + 1)) {
-        const TextView headword = words[i];
-        if (!MatchesQuery(storedQuery, headword, caseSensitive))
-            continue;
-        if (!RightClass(i))
-            continue;
-        lines.push_back(ResultLine(table_.WordClasses[i], table_.Definitions[i]));
+    std::int32_t scanned = 0; // the slots past these hold no headword
+    if (const tolvexa::FieldRows* rows = words.SharedRows(); rows != nullptr && words.SharedField() == 0) {
+        scanned = std::min(rows->Rows(), slots);
+        const auto next = [&](std::int32_t from) {
+            return length == 0 ? NextOfByte(rows->FirstFieldLengths(), from, scanned, 0)
+                               : NextRowCandidate(*rows, from, scanned, start);
+        };
+        for (std::int32_t i = next(0); i < scanned; i = next(i + 1)) {
+            if (MatchesQuery(storedQuery, rows->Field(i, 0), caseSensitive))
+                add(i);
+        }
+    } else {
+        scanned = std::min(words.OwnElements(), slots);
+        const auto next = [&](std::int32_t from) {
+            return length == 0 ? NextOfLength(lengths, from, scanned, 0) : NextCandidate(words, from, scanned, start);
+        };
+        for (std::int32_t i = next(0); i < scanned; i = next(i + 1)) {
+            if (MatchesQuery(storedQuery, words[i], caseSensitive))
+                add(i);
+        }
+    }
+    // Past them only the empty query matches, and only slots whose class passes: those that hold
+    // a class, or every one when a checked class has an empty name.
+    if (length == 0) {
+        const std::int32_t end = (checkedLengths_ & LengthBit(0)) != 0 ? slots : std::min(slots, HeldElements(table_.WordClasses));
+        for (std::int32_t i = scanned; i < end; ++i) {
+            if (words.ElementLength(i) == 0)
+                add(i);
+        }
     }
     return lines;
 }
