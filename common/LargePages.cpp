@@ -73,8 +73,11 @@ FillBlock::FillBlock(std::size_t bytes) : size_(bytes)
         data_ = static_cast<char*>(::operator new(bytes));
         return;
     }
-    data_ = static_cast<char*>(::operator new(bytes, std::align_val_t(LargePageBytes)));
-    AdviseLargePages(data_, bytes & ~(LargePageBytes - 1));
+    // A last large page that will be at least half written is taken whole: its small pages
+    // would cost more faults than the memory it leaves unwritten is worth.
+    const std::size_t allocated = bytes % LargePageBytes >= LargePageBytes / 2 ? WholeLargePages(bytes) : bytes;
+    data_ = static_cast<char*>(::operator new(allocated, std::align_val_t(LargePageBytes)));
+    AdviseLargePages(data_, allocated & ~(LargePageBytes - 1));
 }
 
 FillBlock::~FillBlock()

@@ -34,8 +34,8 @@ void AdviseLargePages(void* block, std::size_t bytes) noexcept;
 void* CallocForFill(std::size_t count, std::size_t size) noexcept;
 
 // A block of bytes filled once from its start, as a data file is read into it, and kept. Its whole
-// large pages are advised to be large; the rest of it stays in small pages, so that its last large
-// page, when only partly written, costs no more than the bytes written.
+// large pages are advised to be large; a rest of less than half a large page stays in small pages,
+// so that it costs no more than the bytes written.
 class FillBlock {
 public:
     FillBlock() noexcept = default;

@@ -2,6 +2,7 @@
 
 #include "DataFileReader.h"
 #include "IOErrorMessages.h"
+#include "LookUpCore.h"
 #include "Utf8.h"
 
 #include <memory>
@@ -95,9 +96,10 @@ private:
         TextView fields[3];
         if (!SplitEntry(text, fields))
             return rows_->AddEmpty();
-        if (start && rows_->AddInBlock(*start, fields[0].size(), fields[1].size()))
+        const std::uint8_t keyByte = HeadwordKeyByte(fields[0]);
+        if (start && rows_->AddInBlock(*start, fields[0].size(), fields[1].size(), keyByte))
             return;
-        rows_->AddStored(fields[0], fields[1], fields[2]);
+        rows_->AddStored(fields[0], fields[1], fields[2], keyByte);
     }
 
     // Puts text one byte per unit into narrowed_: false when a unit does not fit.

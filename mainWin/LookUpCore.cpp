@@ -67,41 +67,24 @@ std::int32_t NextCandidate(const StringArray& words, std::int32_t from, std::int
     return slots;
 }
 
-// The first row from `from` on whose first field's length is `length` as FieldRows gives it, or
-// `rows`. Thirty-two rows per step where SSE2 is there.
-std::int32_t NextOfByte(const std::uint8_t* lengths, std::int32_t from, std::int32_t rows, std::uint8_t length) noexcept
+// The first row from `from` on whose key is `key`, or `rows`. Sixteen rows per step where SSE2
+// is there: nearly every row of a scan ends here.
+std::int32_t NextOfKey(const std::uint16_t* keys, std::int32_t from, std::int32_t rows, std::uint16_t key) noexcept
 {
 #ifdef LEXORIN_HAVE_SSE2
-    const __m128i wanted = _mm_set1_epi8(static_cast<char>(length));
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(key));
     const auto hitsAt = [&](std::int32_t at) {
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + at));
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)));
+        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + at)), wanted);
+        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + at + 8)), wanted);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
     };
-    for (; from + 32 <= rows; from += 32) {
-        if (const std::uint32_t hits = hitsAt(from) | hitsAt(from + 16) << 16; hits != 0)
+    for (; from + 16 <= rows; from += 16) {
+        if (const std::uint32_t hits = hitsAt(from); hits != 0)
             return from + std::countr_zero(hits);
     }
 #endif
     for (; from < rows; ++from) {
-        if (lengths[from] == length)
-            return from;
-    }
-    return rows;
-}
-
-// NextCandidate over rows: the first row from `from` on whose headword has the query's length,
-// is stored the same way and has the same first unit, or `rows`.
-std::int32_t NextRowCandidate(const tolvexa::FieldRows& table, std::int32_t from, std::int32_t rows,
-                              const QueryStart& query) noexcept
-{
-    const std::uint8_t* lengths = table.FirstFieldLengths();
-    const auto key = std::uint8_t(std::min<std::uint32_t>(query.length, tolvexa::FieldRows::LongFirstField));
-    for (from = NextOfByte(lengths, from, rows, key); from < rows; from = NextOfByte(lengths, from + 1, rows, key)) {
-        const TextView headword = table.Field(from, 0);
-        if (headword.IsOneByte() != query.oneByte || headword.size() != query.length)
-            continue;
-        const char16_t unit = query.oneByte ? char16_t(headword.OneByteUnits()[0]) : headword.Utf16Units()[0];
-        if ((query.caseSensitive ? unit : FoldAToZ(unit)) == query.first)
+        if (keys[from] == key)
             return from;
     }
     return rows;
@@ -186,10 +169,9 @@ std::vector<std::u16string> LookUpScan::Lines(std::u16string_view query, bool ca
     std::int32_t scanned = 0; // the slots past these hold no headword
     if (const tolvexa::FieldRows* rows = words.SharedRows(); rows != nullptr && words.SharedField() == 0) {
         scanned = std::min(rows->Rows(), slots);
-        const auto next = [&](std::int32_t from) {
-            return length == 0 ? NextOfByte(rows->FirstFieldLengths(), from, scanned, 0)
-                               : NextRowCandidate(*rows, from, scanned, start);
-        };
+        // The query's key: only rows with the same one can match, and they are few.
+        const std::uint16_t key = tolvexa::FieldRows::Key(length, HeadwordKeyByte(query));
+        const auto next = [&](std::int32_t from) { return NextOfKey(rows->Keys(), from, scanned, key); };
         for (std::int32_t i = next(0); i < scanned; i = next(i + 1)) {
             if (MatchesQuery(storedQuery, rows->Field(i, 0), caseSensitive))
                 add(i);
