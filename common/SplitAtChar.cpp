@@ -44,7 +44,7 @@ void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields)
         fields.oneBytePool_.Assign(oneByte, size); // the last step that can fail
     } else {
         fields.oneBytePool_.Clear();
-        if (StringArray::CopyIfOneByte(text.Utf16Units(), size, fields.oneBytePool_.Tail(size))) { // may fail
+        if (NarrowIfOneByte(text.Utf16Units(), size, fields.oneBytePool_.Tail(size))) { // may fail
             fields.oneBytePool_.Commit(size);
         } else {
             fields.utf16Pool_.Assign(text.Utf16Units(), size); // the last step that can fail

@@ -3,6 +3,7 @@
 
 #include "FieldRows.h"
 #include "PaddedText.h"
+#include "Simd.h"
 #include "TextView.h"
 #include "UnitPool.h"
 #include "ZeroedArray.h"
@@ -85,7 +86,7 @@ public:
         // of claiming text the pool does not hold.
         if (text.IsOneByte())
             oneBytePool_.Append(text.OneByteUnits(), size);
-        else if (CopyIfOneByte(text.Utf16Units(), size, oneBytePool_.Tail(size)))
+        else if (NarrowIfOneByte(text.Utf16Units(), size, oneBytePool_.Tail(size)))
             oneBytePool_.Commit(size);
         else
             return SetUtf16(i, text);
@@ -153,10 +154,6 @@ private:
     // the shared rows' field, then writes. The text may be a view into those rows.
     void SetMakingOwn(std::int32_t i, TextView text);
     void MakeOwn();
-
-    // Writes units[0, size) one byte each to out and returns true when every unit is below
-    // U+0100; otherwise returns false, out holding nothing of use.
-    static bool CopyIfOneByte(const char16_t* units, std::size_t size, unsigned char* out) noexcept;
 
     [[noreturn]] static void ThrowPoolFull();
 

@@ -18,114 +18,13 @@ namespace {
 
 constexpr char EndOfContent = 0x1A;
 
-struct LineCount {
-    std::size_t count; // LFs found, at most the limit
-    std::size_t end;   // the offset just past the last LF counted; 0 when none
-};
-
-// Counts the LFs of bytes[0, size) up to `limit` of them. bytes[size, size + 16) may be read.
-LineCount CountLines(const char* bytes, std::size_t size, std::size_t limit) noexcept
-{
-    std::size_t count = 0;
-    std::size_t end = 0;
-    std::size_t i = 0;
-#ifdef LEXORIN_HAVE_SSE2
-    const __m128i lf = _mm_set1_epi8('\n');
-    const auto lfMask = [&](std::size_t at) {
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), lf)));
-    };
-    // Whole blocks of 255 x 16 bytes: each byte lane counts its LFs (at most 255), and the
-    // lanes are summed once per block. A block that reaches the limit is left to the loop after.
-    constexpr std::size_t Block = 255 * 16;
-    for (; i + Block <= size; i += Block) {
-        __m128i lanes = _mm_setzero_si128();
-        for (std::size_t j = 0; j < Block; j += 16)
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + j)), lf));
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        const auto found = std::size_t(_mm_cvtsi128_si32(sums)) + std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-        if (found == 0)
-            continue;
-        if (count + found >= limit)
-            break;
-        count += found;
-        for (std::size_t j = i + Block; j > i; j -= 16) { // the block's last LF
-            if (const unsigned mask = lfMask(j - 16); mask != 0) {
-                end = j - 16 + std::size_t(std::bit_width(mask));
-                break;
-            }
-        }
-    }
-    for (; i + 16 <= size && count < limit; i += 16) {
-        for (unsigned mask = lfMask(i); mask != 0 && count < limit; mask &= mask - 1) {
-            end = i + std::size_t(std::countr_zero(mask)) + 1;
-            ++count;
-        }
-    }
-#endif
-    while (count < limit && i < size) {
-        const void* hit = std::memchr(bytes + i, '\n', size - i);
-        if (hit == nullptr)
-            break;
-        i = std::size_t(static_cast<const char*>(hit) - bytes) + 1;
-        end = i;
-        ++count;
-    }
-    return {count, end};
-}
-
 // The offset of the first LF or CR in bytes[0, size), or size when there is none: the only
-// bytes of a run that end a line or are left out of it. One pass finds whichever comes first.
-// The same pass clears `ascii` when a byte before that offset has its top bit set, so that the
-// loader need not read the line again to learn whether it must be decoded. bytes[size, size +
-// 16) may be read.
+// bytes of a run that end a line or are left out of it. The same pass clears `ascii` when a
+// byte before that offset has its top bit set, so that the loader need not read the line again
+// to learn whether it must be decoded. bytes[size, size + 16) may be read.
 std::size_t FindLineByte(const char* bytes, std::size_t size, bool& ascii) noexcept
 {
-#ifdef LEXORIN_HAVE_SSE2
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    unsigned topBits = 0;
-    std::size_t i = 0;
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr));
-        const auto top = static_cast<unsigned>(_mm_movemask_epi8(block));
-        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0) {
-            ascii = ascii && (topBits | (top & (mask - 1) & ~mask)) == 0; // the bytes before the hit
-            return i + std::size_t(std::countr_zero(mask));
-        }
-        topBits |= top;
-    }
-    ascii = ascii && topBits == 0;
-    unsigned char seen = 0;
-    for (; i < size; ++i) {
-        const char c = bytes[i];
-        if (c == '\n' || c == '\r')
-            break;
-        seen |= static_cast<unsigned char>(c);
-    }
-    ascii = ascii && seen < 0x80;
-    return i;
-#else
-    // memchr is the fastest search the C library has; the nearer of its two answers wins.
-    // The top bits are then gathered eight bytes at a time.
-    std::size_t end = size;
-    for (const char wanted : {'\n', '\r'}) {
-        if (const void* hit = std::memchr(bytes, wanted, end))
-            end = std::size_t(static_cast<const char*>(hit) - bytes);
-    }
-    std::uint64_t seen = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= end; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        seen |= word;
-    }
-    for (; i < end; ++i)
-        seen |= static_cast<unsigned char>(bytes[i]);
-    ascii = ascii && (seen & 0x8080808080808080u) == 0;
-    return end;
-#endif
+    return tolvexa::FindEitherByte(bytes, size, '\n', '\r', ascii);
 }
 
 } // namespace
@@ -227,7 +126,7 @@ std::string_view DataFileReader::NextRun()
         const std::size_t from = have_; // the bytes before it hold no LF after base_
         Read();
         const std::size_t wanted = std::size_t(DictionaryCapacity) - lines_;
-        const LineCount counted = CountLines(buffer_.data() + from, have_ - from, wanted);
+        const tolvexa::ByteCount counted = tolvexa::CountByte(buffer_.data() + from, have_ - from, '\n', wanted);
         lines_ += counted.count;
         if (counted.count == wanted) {
             if (from + counted.end < have_) // a byte of content follows

@@ -14,29 +14,6 @@ constexpr std::uint64_t LengthBit(std::size_t length) noexcept
     return std::uint64_t(1) << std::min<std::size_t>(length, 63);
 }
 
-// The first slot from `from` on whose headword is `length` units long, or `slots`. Eight
-// lengths per step where SSE2 is there: nearly every slot of a scan ends here.
-std::int32_t NextOfLength(const std::uint32_t* lengths, std::int32_t from, std::int32_t slots,
-                          std::uint32_t length) noexcept
-{
-#ifdef LEXORIN_HAVE_SSE2
-    const __m128i wanted = _mm_set1_epi32(static_cast<int>(length));
-    const auto hitsAt = [&](std::int32_t at) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + at));
-        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted))));
-    };
-    for (; from + 8 <= slots; from += 8) {
-        if (const unsigned hits = hitsAt(from) | hitsAt(from + 4) << 4; hits != 0)
-            return from + std::countr_zero(hits);
-    }
-#endif
-    for (; from < slots; ++from) {
-        if (lengths[from] == length)
-            return from;
-    }
-    return slots;
-}
-
 // What MatchesQuery compares first, of a non-empty query put the way the table stores it.
 struct QueryStart {
     std::uint32_t length;
@@ -55,8 +32,8 @@ std::int32_t NextCandidate(const StringArray& words, std::int32_t from, std::int
                            const QueryStart& query) noexcept
 {
     const std::uint32_t* lengths = words.LengthData();
-    for (from = NextOfLength(lengths, from, slots, query.length); from < slots;
-         from = NextOfLength(lengths, from + 1, slots, query.length)) {
+    for (from = tolvexa::NextEqual(lengths, from, slots, query.length); from < slots;
+         from = tolvexa::NextEqual(lengths, from + 1, slots, query.length)) {
         const TextView headword = words[from];
         if (headword.IsOneByte() != query.oneByte)
             continue;
@@ -65,29 +42,6 @@ std::int32_t NextCandidate(const StringArray& words, std::int32_t from, std::int
             return from;
     }
     return slots;
-}
-
-// The first row from `from` on whose key is `key`, or `rows`. Sixteen rows per step where SSE2
-// is there: nearly every row of a scan ends here.
-std::int32_t NextOfKey(const std::uint16_t* keys, std::int32_t from, std::int32_t rows, std::uint16_t key) noexcept
-{
-#ifdef LEXORIN_HAVE_SSE2
-    const __m128i wanted = _mm_set1_epi16(static_cast<short>(key));
-    const auto hitsAt = [&](std::int32_t at) {
-        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + at)), wanted);
-        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + at + 8)), wanted);
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
-    };
-    for (; from + 16 <= rows; from += 16) {
-        if (const std::uint32_t hits = hitsAt(from); hits != 0)
-            return from + std::countr_zero(hits);
-    }
-#endif
-    for (; from < rows; ++from) {
-        if (keys[from] == key)
-            return from;
-    }
-    return rows;
 }
 
 // How many of a column's first elements may hold text: past them every element is empty.
@@ -171,7 +125,7 @@ std::vector<std::u16string> LookUpScan::Lines(std::u16string_view query, bool ca
         scanned = std::min(rows->Rows(), slots);
         // The query's key: only rows with the same one can match, and they are few.
         const std::uint16_t key = tolvexa::FieldRows::Key(length, HeadwordKeyByte(query));
-        const auto next = [&](std::int32_t from) { return NextOfKey(rows->Keys(), from, scanned, key); };
+        const auto next = [&](std::int32_t from) { return tolvexa::NextEqual(rows->Keys(), from, scanned, key); };
         for (std::int32_t i = next(0); i < scanned; i = next(i + 1)) {
             if (MatchesQuery(storedQuery, rows->Field(i, 0), caseSensitive))
                 add(i);
@@ -179,7 +133,7 @@ std::vector<std::u16string> LookUpScan::Lines(std::u16string_view query, bool ca
     } else {
         scanned = std::min(words.OwnElements(), slots);
         const auto next = [&](std::int32_t from) {
-            return length == 0 ? NextOfLength(lengths, from, scanned, 0) : NextCandidate(words, from, scanned, start);
+            return length == 0 ? tolvexa::NextEqual(lengths, from, scanned, 0u) : NextCandidate(words, from, scanned, start);
         };
         for (std::int32_t i = next(0); i < scanned; i = next(i + 1)) {
             if (MatchesQuery(storedQuery, words[i], caseSensitive))
