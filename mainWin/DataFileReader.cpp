@@ -190,7 +190,8 @@ std::string_view DataFileReader::ReadLine()
 std::size_t DataFileReader::OverwriteLineEnd(const unsigned char* bytes, std::size_t size) noexcept
 {
     const std::size_t at = lineEnd_ - size;
-    std::memcpy(buffer_.data() + at, bytes, size);
+    if (size != 0)
+        std::memcpy(buffer_.data() + at, bytes, size);
     return at;
 }
 
