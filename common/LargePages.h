@@ -33,6 +33,45 @@ void AdviseLargePages(void* block, std::size_t bytes) noexcept;
 // written through anyway.
 void* CallocForFill(std::size_t count, std::size_t size) noexcept;
 
+// A block of bytes filled once from its start, as a data file is read into it, and kept. Its whole
+// large pages are advised to be large; a rest of less than half a large page stays in small pages,
+// so that it costs no more than the bytes written.
+class FillBlock {
+public:
+    FillBlock() noexcept = default;
+    explicit FillBlock(std::size_t bytes);
+    FillBlock(FillBlock&& other) noexcept { Swap(other); }
+    FillBlock& operator=(FillBlock&& other) noexcept
+    {
+        FillBlock gone(static_cast<FillBlock&&>(other));
+        Swap(gone);
+        return *this;
+    }
+    ~FillBlock();
+
+    char* data() const noexcept { return data_; }
+    std::size_t size() const noexcept { return size_; }
+
+    void Swap(FillBlock& other) noexcept
+    {
+        char* data = data_;
+        data_ = other.data_;
+        other.data_ = data;
+        const std::size_t size = size_;
+        size_ = other.size_;
+        other.size_ = size;
+    }
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Zero bytes whose pages cost no memory until they are written: for arrays sized for the most
+// they may ever hold, of which a load writes only a part. nullptr when there is no address space.
+void* AllocateUntouched(std::size_t bytes) noexcept;
+void FreeUntouched(void* block, std::size_t bytes) noexcept;
+
 // A standard allocator that gives large blocks as above, through the aligned operator new, and
 // smaller ones through the plain one.
 template <typename T>

@@ -32,6 +32,10 @@ void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields)
     fields.offsets_.SetLength(count);
     fields.lengths_.SetLength(count);
     fields.SetUtf16Length(count);
+    fields.length_ = count;
+    // Rows the text may lie in are let go once it has been copied.
+    const std::shared_ptr<const FieldRows> rows = std::move(fields.rows_);
+    fields.rows_.reset();
     // The fields are stored as Set would store them: one byte per unit when every unit of the
     // text fits. Assign copies with memmove: the text may be a view into this very pool
     // (splitting one of the array's own fields); UTF-16 text whose units all fit is stored one byte per unit.
@@ -40,7 +44,7 @@ void SplitAtChar(TextView text, char16_t delimiter, StringArray& fields)
         fields.oneBytePool_.Assign(oneByte, size); // the last step that can fail
     } else {
         fields.oneBytePool_.Clear();
-        if (StringArray::CopyIfOneByte(text.Utf16Units(), size, fields.oneBytePool_.Tail(size))) { // may fail
+        if (NarrowIfOneByte(text.Utf16Units(), size, fields.oneBytePool_.Tail(size))) { // may fail
             fields.oneBytePool_.Commit(size);
         } else {
             fields.utf16Pool_.Assign(text.Utf16Units(), size); // the last step that can fail

@@ -1,8 +1,8 @@
 // SplitAtChar: cuts text into the fields between occurrences of a delimiter.
 #pragma once
 
-#include "OccurrenceSearch.h"
 #include "PaddedText.h"
+#include "Simd.h"
 #include "StringArray.h"
 #include "TextView.h"
 

@@ -1,7 +1,9 @@
 // StringArray: a growable array of strings, pooled the way column stores keep text.
 #pragma once
 
+#include "FieldRows.h"
 #include "PaddedText.h"
+#include "Simd.h"
 #include "TextView.h"
 #include "UnitPool.h"
 #include "ZeroedArray.h"
@@ -10,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace tolvexa {
 
@@ -17,12 +20,18 @@ namespace tolvexa {
 // buffers of code units plus an offset and a length per element. A string is stored one byte
 // per unit, in the one-byte pool, exactly when every unit is below U+0100 (nearly every string
 // of an English dictionary); any other takes two bytes per unit in the UTF-16 pool, and a bit
-// per element says which. An element that was never written is empty and costs no text.
-// Elements are read as views into the pools, so a view stays valid only until the array is
-// next written.
+// per element says which. An element that was never written is empty and costs no text; an
+// array whose every element is empty has no per-element arrays at all until it is first written.
+//
+// An array can instead take its first elements from one field of shared rows (ShareRows): then
+// it holds no text and no per-element arrays of its own, and every element past the rows is
+// empty. Its first write copies the rows' field into the array's own storage.
+//
+// Elements are read as views into the pools or the rows, so a view stays valid only until the
+// array is next written.
 class StringArray {
 public:
-    std::int32_t Length() const noexcept { return lengths_.Length(); }
+    std::int32_t Length() const noexcept { return length_; }
 
     // Growing adds empty strings; shrinking drops the elements past the new end.
     // Shrinking to 0 also frees the pooled text.
@@ -31,31 +40,53 @@ public:
     // Sets the length and makes every element empty, keeping the pools' capacity for reuse.
     void ResetEmpty(std::int32_t length);
 
+    // The array becomes `length` elements, the first rows->Rows() of them field `field` of the
+    // rows, the others empty. `length` must be at least rows->Rows().
+    void ShareRows(std::shared_ptr<const FieldRows> rows, int field, std::int32_t length);
+
     TextView operator[](std::int32_t i) const noexcept
     {
-        const std::uint32_t offset = offsets_[i];
-        const std::size_t length = lengths_[i];
-        if (IsUtf16(i))
-            return std::u16string_view(utf16Pool_.data() + offset, length);
-        return TextView::OneByte(oneBytePool_.data() + offset, length);
+        if (i < lengths_.Length()) {
+            const std::uint32_t offset = offsets_[i];
+            const std::size_t length = lengths_[i];
+            if (IsUtf16(i))
+                return std::u16string_view(utf16Pool_.data() + offset, length);
+            return TextView::OneByte(oneBytePool_.data() + offset, length);
+        }
+        if (rows_ != nullptr && i < rows_->Rows())
+            return rows_->Field(i, field_);
+        return TextView::OneByte(oneBytePool_.data(), 0);
     }
-    std::int32_t ElementLength(std::int32_t i) const noexcept { return std::int32_t(lengths_[i]); }
+    std::int32_t ElementLength(std::int32_t i) const noexcept
+    {
+        if (i < lengths_.Length())
+            return std::int32_t(lengths_[i]);
+        return rows_ != nullptr && i < rows_->Rows() ? std::int32_t(rows_->FieldSize(i, field_)) : 0;
+    }
 
-    // The element lengths as one contiguous array, for scans that look at lengths first.
+    // How the elements are held, for scans that look at lengths first: the first OwnElements()
+    // elements in the array's own storage, with their lengths in one contiguous array; else, where
+    // SharedRows() is not null, the first Rows() of them field SharedField() of those rows. Every
+    // element past both is empty.
+    std::int32_t OwnElements() const noexcept { return lengths_.Length(); }
     const std::uint32_t* LengthData() const noexcept { return lengths_.Data(); }
+    const FieldRows* SharedRows() const noexcept { return rows_.get(); }
+    int SharedField() const noexcept { return field_; }
 
     // Copies the text into a pool. Overwriting an element leaves its old text in the pool
     // until the array is emptied; every writer here writes each element once.
     // Inline: the loader calls it, or SetFromPadded, three times for every line.
     void Set(std::int32_t i, TextView text)
     {
+        if (lengths_.Length() != length_)
+            return SetMakingOwn(i, text);
         const std::size_t size = text.size();
         const std::uint32_t offset = OneByteOffsetFor(size);
         // The text goes in first: when a pool cannot grow, the element stays as it was instead
         // of claiming text the pool does not hold.
         if (text.IsOneByte())
             oneBytePool_.Append(text.OneByteUnits(), size);
-        else if (CopyIfOneByte(text.Utf16Units(), size, oneBytePool_.Tail(size)))
+        else if (NarrowIfOneByte(text.Utf16Units(), size, oneBytePool_.Tail(size)))
             oneBytePool_.Commit(size);
         else
             return SetUtf16(i, text);
@@ -69,7 +100,7 @@ public:
     void SetFromPadded(std::int32_t i, PaddedText padded)
     {
         const TextView text = padded;
-        if (!text.IsOneByte())
+        if (!text.IsOneByte() || lengths_.Length() != length_)
             return Set(i, text);
         const std::uint32_t offset = OneByteOffsetFor(text.size());
         oneBytePool_.AppendFromPadded(text.OneByteUnits(), text.size());
@@ -119,9 +150,10 @@ private:
     }
     void SetUtf16(std::int32_t i, TextView text); // Set for text that needs UTF-16
 
-    // Writes units[0, size) one byte each to out and returns true when every unit is below
-    // U+0100; otherwise returns false, out holding nothing of use.
-    static bool CopyIfOneByte(const char16_t* units, std::size_t size, unsigned char* out) noexcept;
+    // The first write of an array without per-element arrays of its own: makes them, copying
+    // the shared rows' field, then writes. The text may be a view into those rows.
+    void SetMakingOwn(std::int32_t i, TextView text);
+    void MakeOwn();
 
     [[noreturn]] static void ThrowPoolFull();
 
@@ -130,6 +162,10 @@ private:
     ZeroedArray<std::uint32_t> offsets_;
     ZeroedArray<std::uint32_t> lengths_;
     ZeroedArray<std::uint64_t> utf16Bits_; // bit i % 64 of word i / 64: element i is in utf16Pool_
+    // The per-element arrays above hold either no element or all length_ of them.
+    std::int32_t length_ = 0;
+    std::shared_ptr<const FieldRows> rows_; // only while the per-element arrays hold no element
+    int field_ = 0;
 };
 
 } // namespace tolvexa

@@ -18,114 +18,13 @@ namespace {
 
 constexpr char EndOfContent = 0x1A;
 
-struct LineCount {
-    std::size_t count; // LFs found, at most the limit
-    std::size_t end;   // the offset just past the last LF counted; 0 when none
-};
-
-// Counts the LFs of bytes[0, size) up to `limit` of them. bytes[size, size + 16) may be read.
-LineCount CountLines(const char* bytes, std::size_t size, std::size_t limit) noexcept
-{
-    std::size_t count = 0;
-    std::size_t end = 0;
-    std::size_t i = 0;
-#ifdef LEXORIN_HAVE_SSE2
-    const __m128i lf = _mm_set1_epi8('\n');
-    const auto lfMask = [&](std::size_t at) {
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), lf)));
-    };
-    // Whole blocks of 255 x 16 bytes: each byte lane counts its LFs (at most 255), and the
-    // lanes are summed once per block. A block that reaches the limit is left to the loop after.
-    constexpr std::size_t Block = 255 * 16;
-    for (; i + Block <= size; i += Block) {
-        __m128i lanes = _mm_setzero_si128();
-        for (std::size_t j = 0; j < Block; j += 16)
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + j)), lf));
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        const auto found = std::size_t(_mm_cvtsi128_si32(sums)) + std::size_t(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-        if (found == 0)
-            continue;
-        if (count + found >= limit)
-            break;
-        count += found;
-        for (std::size_t j = i + Block; j > i; j -= 16) { // the block's last LF
-            if (const unsigned mask = lfMask(j - 16); mask != 0) {
-                end = j - 16 + std::size_t(std::bit_width(mask));
-                break;
-            }
-        }
-    }
-    for (; i + 16 <= size && count < limit; i += 16) {
-        for (unsigned mask = lfMask(i); mask != 0 && count < limit; mask &= mask - 1) {
-            end = i + std::size_t(std::countr_zero(mask)) + 1;
-            ++count;
-        }
-    }
-#endif
-    while (count < limit && i < size) {
-        const void* hit = std::memchr(bytes + i, '\n', size - i);
-        if (hit == nullptr)
-            break;
-        i = std::size_t(static_cast<const char*>(hit) - bytes) + 1;
-        end = i;
-        ++count;
-    }
-    return {count, end};
-}
-
 // The offset of the first LF or CR in bytes[0, size), or size when there is none: the only
-// bytes of a run that end a line or are left out of it. One pass finds whichever comes first.
-// The same pass clears `ascii` when a byte before that offset has its top bit set, so that the
-// loader need not read the line again to learn whether it must be decoded. bytes[size, size +
-// 16) may be read.
+// bytes of a run that end a line or are left out of it. The same pass clears `ascii` when a
+// byte before that offset has its top bit set, so that the loader need not read the line again
+// to learn whether it must be decoded. bytes[size, size + 16) may be read.
 std::size_t FindLineByte(const char* bytes, std::size_t size, bool& ascii) noexcept
 {
-#ifdef LEXORIN_HAVE_SSE2
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    unsigned topBits = 0;
-    std::size_t i = 0;
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr));
-        const auto top = static_cast<unsigned>(_mm_movemask_epi8(block));
-        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0) {
-            ascii = ascii && (topBits | (top & (mask - 1) & ~mask)) == 0; // the bytes before the hit
-            return i + std::size_t(std::countr_zero(mask));
-        }
-        topBits |= top;
-    }
-    ascii = ascii && topBits == 0;
-    unsigned char seen = 0;
-    for (; i < size; ++i) {
-        const char c = bytes[i];
-        if (c == '\n' || c == '\r')
-            break;
-        seen |= static_cast<unsigned char>(c);
-    }
-    ascii = ascii && seen < 0x80;
-    return i;
-#else
-    // memchr is the fastest search the C library has; the nearer of its two answers wins.
-    // The top bits are then gathered eight bytes at a time.
-    std::size_t end = size;
-    for (const char wanted : {'\n', '\r'}) {
-        if (const void* hit = std::memchr(bytes, wanted, end))
-            end = std::size_t(static_cast<const char*>(hit) - bytes);
-    }
-    std::uint64_t seen = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= end; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        seen |= word;
-    }
-    for (; i < end; ++i)
-        seen |= static_cast<unsigned char>(bytes[i]);
-    ascii = ascii && (seen & 0x8080808080808080u) == 0;
-    return end;
-#endif
+    return tolvexa::FindEitherByte(bytes, size, '\n', '\r', ascii);
 }
 
 } // namespace
@@ -141,38 +40,40 @@ DataFileReader::DataFileReader(ByteSource& source, Runs runs)
         const std::size_t wanted = std::max(std::size_t(*expected) + 1, Smallest);
         if (wanted < capacity_ || runs == Runs::Kept) {
             try {
-                buffer_.reset(new char[wanted + Padding]);
+                buffer_ = tolvexa::FillBlock(wanted + Padding);
                 capacity_ = wanted;
             } catch (const std::bad_alloc&) {
             }
         }
     }
-    if (!buffer_)
-        buffer_.reset(new char[capacity_ + Padding]);
+    if (buffer_.data() == nullptr)
+        buffer_ = tolvexa::FillBlock(capacity_ + Padding);
 }
 
 std::size_t DataFileReader::Read()
 {
-    char* const at = buffer_.get() + have_;
+    char* const at = buffer_.data() + have_;
     std::size_t got = 0;
-    if (const std::int32_t code = source_.Read(at, capacity_ - have_, got); code != 0)
+    // At most one buffer's worth at a time, so that the lines of a kept block are cut while
+    // its bytes are still in the cache.
+    if (const std::int32_t code = source_.Read(at, std::min(capacity_ - have_, BufferSize), got); code != 0)
         throw MakeIOError(code);
     if (got == 0)
-        ended_ = true;
+        state_ = State::ContentEnded;
     else if (const void* end = std::memchr(at, EndOfContent, got)) {
         got = std::size_t(static_cast<const char*>(end) - at);
-        ended_ = true; // nothing past it is read
+        state_ = State::ContentEnded; // nothing past it is read
     }
     have_ += got;
     // The block searches may look at the bytes behind the content.
-    std::memset(buffer_.get() + have_, 0, Padding);
+    std::memset(buffer_.data() + have_, 0, Padding);
     return got;
 }
 
 void DataFileReader::MakeRoom()
 {
     if (runs_ == Runs::Recycled && base_ > 0) {
-        std::memmove(buffer_.get(), buffer_.get() + base_, have_ - base_);
+        std::memmove(buffer_.data(), buffer_.data() + base_, have_ - base_);
         have_ -= base_;
         base_ = 0;
     }
@@ -180,15 +81,15 @@ void DataFileReader::MakeRoom()
         return;
     // A line longer than the buffer, or kept runs that fill it: twice the room.
     const std::size_t capacity = capacity_ * 2;
-    std::unique_ptr<char[]> bigger(new char[capacity + Padding]);
-    std::memcpy(bigger.get(), buffer_.get(), have_);
+    tolvexa::FillBlock bigger(capacity + Padding);
+    std::memcpy(bigger.data(), buffer_.data(), have_);
     buffer_ = std::move(bigger);
     capacity_ = capacity;
 }
 
 std::string_view DataFileReader::HandOn(std::size_t end)
 {
-    const std::string_view run(buffer_.get() + base_, end - base_);
+    const std::string_view run(buffer_.data() + base_, end - base_);
     base_ = end;
     return run;
 }
@@ -198,38 +99,40 @@ std::string_view DataFileReader::HandOn(std::size_t end)
 // always has room: a read of no bytes is the end of the file and nothing else.
 void DataFileReader::FindWhetherMoreLinesFollow()
 {
-    if (ended_ || tooManyLines_)
-        return;
     MakeRoom();
-    tooManyLines_ = Read() > 0;
+    state_ = Read() > 0 ? State::TooManyLines : State::Done;
 }
 
 std::string_view DataFileReader::NextRun()
 {
-    if (finished_)
-        return {};
-    if (lastSlotRead_) {
-        FindWhetherMoreLinesFollow();
-        finished_ = true;
-        return {};
-    }
     for (;;) {
-        if (ended_) { // the content's last line, without LF
-            finished_ = true;
+        switch (state_) {
+        case State::Done:
+        case State::TooManyLines:
+            return {};
+        case State::LastSlotHandedOn:
+            FindWhetherMoreLinesFollow();
+            return {};
+        case State::ContentEnded: // the content's last line, without LF
+            state_ = State::Done;
             if (have_ == base_)
                 return {};
             ++lines_;
             return HandOn(have_);
+        case State::Reading:
+            break;
         }
         MakeRoom();
         const std::size_t from = have_; // the bytes before it hold no LF after base_
         Read();
         const std::size_t wanted = std::size_t(DictionaryCapacity) - lines_;
-        const LineCount counted = CountLines(buffer_.get() + from, have_ - from, wanted);
+        const tolvexa::ByteCount counted = tolvexa::CountByte(buffer_.data() + from, have_ - from, '\n', wanted);
         lines_ += counted.count;
         if (counted.count == wanted) {
-            lastSlotRead_ = true;
-            tooManyLines_ = from + counted.end < have_; // a byte of content follows
+            if (from + counted.end < have_) // a byte of content follows
+                state_ = State::TooManyLines;
+            else
+                state_ = state_ == State::ContentEnded ? State::Done : State::LastSlotHandedOn;
             return HandOn(from + counted.end);
         }
         if (counted.count > 0)
@@ -252,18 +155,22 @@ std::string_view DataFileReader::ReadLine()
     lineIsAscii_ = true;
     const char* const run = run_.data();
     std::size_t position = runPosition_;
+    lineStart_ = std::size_t(run - buffer_.data()) + position;
     std::size_t length = FindLineByte(run + position, run_.size() - position, lineIsAscii_);
     // The common case: a line without CR is its bytes as they stand in the run, followed by
     // the rest of the run or the padding behind it.
     if (position + length == run_.size() || run[position + length] == '\n') {
         runPosition_ = std::min(position + length + 1, run_.size());
+        lineEnd_ = lineStart_ + length;
         return {run + position, length};
     }
     // A CR is left out: the bytes on its two sides join up.
     line_.clear();
+    std::size_t end = position; // the line's LF, or the end of the run
     for (;;) {
         line_.append(run + position, length);
         position += length;
+        end = position;
         if (position == run_.size())
             break;
         if (run[position] == '\n') {
@@ -274,9 +181,18 @@ std::string_view DataFileReader::ReadLine()
         length = FindLineByte(run + position, run_.size() - position, lineIsAscii_);
     }
     runPosition_ = position;
+    lineEnd_ = std::size_t(run - buffer_.data()) + end;
     const std::size_t size = line_.size();
     line_.append(LinePadding, '\0');
     return {line_.data(), size};
+}
+
+std::size_t DataFileReader::OverwriteLineEnd(const unsigned char* bytes, std::size_t size) noexcept
+{
+    const std::size_t at = lineEnd_ - size;
+    if (size != 0)
+        std::memcpy(buffer_.data() + at, bytes, size);
+    return at;
 }
 
 // Nearly every line of an English dictionary is ASCII, whose bytes are already its text one unit
@@ -307,7 +223,17 @@ std::u16string_view DecodeRunLine(std::string_view line, std::string& scratch, s
 std::unique_ptr<char[]> DataFileReader::TakeContent(std::size_t& size)
 {
     size = base_;
-    std::memset(buffer_.get() + base_, 0, Padding);
+    std::unique_ptr<char[]> content(new char[base_ + Padding]);
+    std::memcpy(content.get(), buffer_.data(), base_);
+    std::memset(content.get() + base_, 0, Padding);
+    buffer_ = tolvexa::FillBlock();
+    return content;
+}
+
+tolvexa::FillBlock DataFileReader::TakeBlock(std::size_t& size)
+{
+    size = base_;
+    std::memset(buffer_.data() + base_, 0, Padding);
     return std::move(buffer_);
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "IOErrorMessages.h"
+#include "LargePages.h"
 #include "PaddedText.h"
 #include "PlatformFile.h"
 
@@ -53,7 +54,7 @@ public:
 
     // Once NextRun has given its empty run: whether the content goes on past the table's last
     // slot, a line the table has no room for.
-    bool TooManyLines() const noexcept { return tooManyLines_; }
+    bool TooManyLines() const noexcept { return state_ == State::TooManyLines; }
 
     // The lines handed on so far, a last line without LF included.
     std::size_t Lines() const noexcept { return lines_; }
@@ -69,6 +70,16 @@ public:
     // then its bytes, one unit each, and needs no decoding.
     bool LineIsAscii() const noexcept { return lineIsAscii_; }
 
+    // Where the line ReadLine last returned stands in the buffer, as offsets from its start:
+    // its bytes as read, CRs included, end at its LF or at the end of the content. For kept
+    // runs the offsets hold for the block that TakeBlock gives.
+    std::size_t LineStart() const noexcept { return lineStart_; }
+    std::size_t LineEnd() const noexcept { return lineEnd_; }
+
+    // For kept runs: writes `size` bytes at the end of the line ReadLine last returned, over its
+    // bytes as read, of which there must be at least `size`; returns their offset in the block.
+    std::size_t OverwriteLineEnd(const unsigned char* bytes, std::size_t size) noexcept;
+
     // The next line's text, as the table stores it: an ASCII line's bytes are its text, one unit
     // each, and stay where they are; any other line is decoded from UTF-8. Valid until the next
     // call. Must not be called at the end of the content.
@@ -76,8 +87,19 @@ public:
 
     // The kept runs in one block of `size` bytes with Padding zero bytes behind them.
     std::unique_ptr<char[]> TakeContent(std::size_t& size);
+    tolvexa::FillBlock TakeBlock(std::size_t& size);
 
 private:
+    // How far the reading has come.
+    enum class State {
+        Reading,          // the content may hold more lines for the table than were read
+        ContentEnded,     // the file's end or its first 0x1A has been read; the bytes read hold the rest
+        LastSlotHandedOn, // the run with the table's last line has been handed on; one read tells
+                          // whether another line follows
+        Done,             // every line has been handed on
+        TooManyLines,     // every line the table has room for has been handed on, and more follow
+    };
+
     std::size_t Read();                     // one read at the end of the bytes; 0 at the end of the file
     void MakeRoom();                        // room for the next read
     std::string_view HandOn(std::size_t end); // the run [base_, end)
@@ -86,18 +108,17 @@ private:
     ByteSource& source_;
     Runs runs_;
     std::size_t capacity_;
-    std::unique_ptr<char[]> buffer_; // capacity_ + Padding bytes
-    std::size_t base_ = 0;           // the first byte not handed on, a line start
-    std::size_t have_ = 0;           // the end of the content read
+    tolvexa::FillBlock buffer_; // capacity_ + Padding bytes
+    std::size_t base_ = 0;      // the first byte not handed on, a line start
+    std::size_t have_ = 0;      // the end of the content read
     std::size_t lines_ = 0;
-    bool ended_ = false;      // the file's end or its first 0x1A has been read
-    bool lastSlotRead_ = false; // the run with the table's last line has been handed on
-    bool finished_ = false;
-    bool tooManyLines_ = false;
+    State state_ = State::Reading;
 
     std::string_view run_; // the run ReadLine is cutting
     std::size_t runPosition_ = 0;
     bool lineIsAscii_ = true;
+    std::size_t lineStart_ = 0;
+    std::size_t lineEnd_ = 0;
     std::string line_; // only for lines that hold a CR; padded
     std::vector<char16_t> units_; // the decoded text of a line that is not ASCII
 };

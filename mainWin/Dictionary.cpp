@@ -2,11 +2,13 @@
 
 #include "DataFileReader.h"
 #include "IOErrorMessages.h"
+#include "LookUpCore.h"
 #include "Utf8.h"
 
-#include <new>
-#include <stdexcept>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexorin {
@@ -43,50 +45,94 @@ void CreateColumns(DictionaryTable& table)
     table.Definitions.ResetEmpty(DictionaryCapacity);
 }
 
-// Every code unit of a field comes from at least one byte of the file, so the file's size
-// bounds each column's text. Reserving it up front means the pools never move while loading;
-// the pages that stay unwritten cost no memory.
-// The reservation is only a hint: when the address space for it cannot be had, the pools
-// grow as they fill instead.
-void ReserveText(DictionaryTable& table, std::uintmax_t fileBytes)
-{
-    try {
-        const auto units = std::size_t(fileBytes);
-        table.Words.ReserveText(units);
-        table.WordClasses.ReserveText(units);
-        table.Definitions.ReserveText(units);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-}
+// The columns share one store of rows, which keeps the data file's bytes as read: a line whose
+// fields are its bytes one unit each is a row in the bytes, where its fields stand; other lines
+// are decoded, and where every unit of their text fits a byte, the decoded text is written over
+// the end of the line's own bytes (it is never longer), so that they too stand in the bytes.
+// Only lines with text past U+00FF, or with fields too long for the row's form, are copied.
+class RowsFill {
+public:
+    explicit RowsFill(DataFileReader& reader) : reader_(reader), rows_(std::make_shared<tolvexa::FieldRows>(DictionaryCapacity)) {}
 
-// Cuts a line's text at TAB and stores it when it is an entry. The fields are views into the
-// text and go straight into the columns; cutting into a field array first would copy every line
-// once more. The reader's padding lets them be copied in whole blocks.
-//
-// A slot holds a whole entry or none: when memory runs out part-way, the line that failed leaves
-// its slot empty, as a failed read does. Writing an empty element needs no memory.
-void StoreLine(DictionaryTable& table, std::int32_t slot, tolvexa::PaddedText text)
-{
-    tolvexa::PaddedText fields[3];
-    if (!SplitEntry(text, fields))
-        return;
-    try {
-        table.Words.SetFromPadded(slot, fields[0]);
-        table.WordClasses.SetFromPadded(slot, fields[1]);
-        table.Definitions.SetFromPadded(slot, fields[2]);
-    } catch (...) {
-        table.Words.Set(slot, {});
-        table.WordClasses.Set(slot, {});
-        throw;
+    // Adds a row for every line the reader hands on.
+    void ReadLines()
+    {
+        while (!reader_.AtEndOfContent())
+            AddLine(reader_.ReadLine());
     }
-}
 
-// Fills a slot for every line the reader hands on; returns whether the file has more lines.
+    // The columns become the rows read, every later slot empty.
+    void ShareWith(DictionaryTable& table)
+    {
+        std::size_t size = 0;
+        tolvexa::FillBlock block = reader_.TakeBlock(size);
+        block.data()[size] = '\n'; // ends the content's last line, for the rows' third fields
+        rows_->SetBlock(std::move(block), size + 1);
+        table.Words.ShareRows(rows_, 0, DictionaryCapacity);
+        table.WordClasses.ShareRows(rows_, 1, DictionaryCapacity);
+        table.Definitions.ShareRows(rows_, 2, DictionaryCapacity);
+    }
+
+private:
+    void AddLine(std::string_view line)
+    {
+        const bool asRead = line.size() == reader_.LineEnd() - reader_.LineStart(); // no CR left out
+        if (reader_.LineIsAscii() && asRead)
+            return AddFields(TextView::OneByte(reinterpret_cast<const unsigned char*>(line.data()), line.size()),
+                             reader_.LineStart());
+        if (units_.size() < line.size())
+            units_.resize(line.size());
+        const std::u16string_view text(units_.data(), DecodeUtf8(line, units_.data()));
+        if (!Narrow(text))
+            return AddFields(text, std::nullopt);
+        const std::size_t start = reader_.OverwriteLineEnd(narrowed_.data(), text.size());
+        AddFields(TextView::OneByte(narrowed_.data(), text.size()), start);
+    }
+
+    // Cuts a line's text at TAB: an entry goes into the bytes from `start` on when it stands
+    // there and fits the row's form, else it is copied.
+    void AddFields(TextView text, std::optional<std::size_t> start)
+    {
+        TextView fields[3];
+        if (!SplitEntry(text, fields))
+            return rows_->AddEmpty();
+        const std::uint8_t keyByte = HeadwordKeyByte(fields[0]);
+        if (start && rows_->AddInBlock(*start, fields[0].size(), fields[1].size(), keyByte))
+            return;
+        rows_->AddStored(fields[0], fields[1], fields[2], keyByte);
+    }
+
+    // Puts text one byte per unit into narrowed_: false when a unit does not fit.
+    bool Narrow(std::u16string_view text)
+    {
+        if (narrowed_.size() < text.size())
+            narrowed_.resize(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] > 0xFF)
+                return false;
+            narrowed_[i] = static_cast<unsigned char>(text[i]);
+        }
+        return true;
+    }
+
+    DataFileReader& reader_;
+    std::shared_ptr<tolvexa::FieldRows> rows_;
+    std::vector<char16_t> units_;
+    std::vector<unsigned char> narrowed_;
+};
+
+// Fills the table from the reader; returns whether the file has more lines. The rows read are
+// shared with the columns on every way out.
 bool ReadLines(DataFileReader& reader, DictionaryTable& table)
 {
-    for (std::int32_t slot = 0; !reader.AtEndOfContent(); ++slot)
-        StoreLine(table, slot, reader.ReadLineText());
+    RowsFill fill(reader);
+    try {
+        fill.ReadLines();
+    } catch (...) {
+        fill.ShareWith(table);
+        throw;
+    }
+    fill.ShareWith(table);
     return reader.TooManyLines();
 }
 
@@ -99,7 +145,7 @@ void ReadDictionary(ByteSource& source, DictionaryTable& table)
     const bool tooManyLines = ReadAndClose(source, [&] {
         if (!AtFullSize(table))
             CreateColumns(table);
-        DataFileReader reader(source);
+        DataFileReader reader(source, DataFileReader::Runs::Kept);
         return ReadLines(reader, table);
     });
     if (tooManyLines)
@@ -114,8 +160,6 @@ void FillFromFile(const std::filesystem::path& path, DictionaryTable& table)
     platform::ReadOnlyFile file;
     if (const std::int32_t code = file.Open(path); code != 0)
         throw MakeIOError(code);
-    if (const std::optional<std::uintmax_t> bytes = file.ExpectedSize())
-        ReserveText(table, *bytes);
     ReadDictionary(file, table);
 }
 

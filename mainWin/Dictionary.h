@@ -16,7 +16,8 @@ using tolvexa::StringArray;
 using tolvexa::TextView;
 
 // Three parallel columns of DictionaryCapacity slots once loaded; a slot whose line made no
-// entry is empty in all three.
+// entry is empty in all three. A load leaves the columns sharing one store of the lines read
+// (tolvexa::FieldRows), which keeps the file's bytes as the columns' text.
 struct DictionaryTable {
     StringArray Words;       // headwords
     StringArray WordClasses; // parts of speech, free text
@@ -74,8 +75,8 @@ std::filesystem::path DictionaryPath();
 void LoadDictionaryFile(const std::filesystem::path& path, DictionaryTable& table);
 
 // The reading half of the loader, from an open source, which it closes on every way out.
-// Columns that are not at full size are first created at full size, every slot empty; columns
-// at full size are filled as they stand.
+// Columns that are not at full size are first created at full size; the columns then hold the
+// lines read, every later slot empty, whatever they held before.
 void ReadDictionary(ByteSource& source, DictionaryTable& table);
 
 } // namespace lexorin

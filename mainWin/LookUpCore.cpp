@@ -14,29 +14,6 @@ constexpr std::uint64_t LengthBit(std::size_t length) noexcept
     return std::uint64_t(1) << std::min<std::size_t>(length, 63);
 }
 
-// The first slot from `from` on whose headword is `length` units long, or `slots`. Eight
-// lengths per step where SSE2 is there: nearly every slot of a scan ends here.
-std::int32_t NextOfLength(const std::uint32_t* lengths, std::int32_t from, std::int32_t slots,
-                          std::uint32_t length) noexcept
-{
-#ifdef LEXORIN_HAVE_SSE2
-    const __m128i wanted = _mm_set1_epi32(static_cast<int>(length));
-    const auto hitsAt = [&](std::int32_t at) {
-        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + at));
-        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted))));
-    };
-    for (; from + 8 <= slots; from += 8) {
-        if (const unsigned hits = hitsAt(from) | hitsAt(from + 4) << 4; hits != 0)
-            return from + std::countr_zero(hits);
-    }
-#endif
-    for (; from < slots; ++from) {
-        if (lengths[from] == length)
-            return from;
-    }
-    return slots;
-}
-
 // What MatchesQuery compares first, of a non-empty query put the way the table stores it.
 struct QueryStart {
     std::uint32_t length;
@@ -55,8 +32,8 @@ std::int32_t NextCandidate(const StringArray& words, std::int32_t from, std::int
                            const QueryStart& query) noexcept
 {
     const std::uint32_t* lengths = words.LengthData();
-    for (from = NextOfLength(lengths, from, slots, query.length); from < slots;
-         from = NextOfLength(lengths, from + 1, slots, query.length)) {
+    for (from = tolvexa::NextEqual(lengths, from, slots, query.length); from < slots;
+         from = tolvexa::NextEqual(lengths, from + 1, slots, query.length)) {
         const TextView headword = words[from];
         if (headword.IsOneByte() != query.oneByte)
             continue;
@@ -65,6 +42,13 @@ std::int32_t NextCandidate(const StringArray& words, std::int32_t from, std::int
             return from;
     }
     return slots;
+}
+
+// How many of a column's first elements may hold text: past them every element is empty.
+std::int32_t HeldElements(const StringArray& column) noexcept
+{
+    const tolvexa::FieldRows* rows = column.SharedRows();
+    return std::min(column.Length(), std::max(column.OwnElements(), rows != nullptr ? rows->Rows() : 0));
 }
 
 } // namespace
@@ -132,16 +116,38 @@ std::vector<std::u16string> LookUpScan::Lines(std::u16string_view query, bool ca
     const auto length = std::uint32_t(query.size());
     const QueryStart start{length, storedQuery.IsOneByte(), caseSensitive,
                            length == 0 ? u'\0' : caseSensitive ? query[0] : FoldAToZ(query[0])};
-    const auto next = [&](std::int32_t from) {
-        return length == 0 ? NextOfLength(lengths, from, slots, 0) : NextCandidate(words, from, slots, start);
+    const auto add = [&](std::int32_t i) {
+        if (RightClass(i))
+            lines.push_back(ResultLine(table_.WordClasses[i], table_.Definitions[i]));
     };
-    for (std::int32_t i = next(0); i < slots; i = next(i + 1)) {
-        const TextView headword = words[i];
-        if (!MatchesQuery(storedQuery, headword, caseSensitive))
-            continue;
-        if (!RightClass(i))
-            continue;
-        lines.push_back(ResultLine(table_.WordClasses[i], table_.Definitions[i]));
+    std::int32_t scanned = 0; // the slots past these hold no headword
+    if (const tolvexa::FieldRows* rows = words.SharedRows(); rows != nullptr && words.SharedField() == 0) {
+        scanned = std::min(rows->Rows(), slots);
+        // The query's key: only rows with the same one can match, and they are few.
+        const std::uint16_t key = tolvexa::FieldRows::Key(length, HeadwordKeyByte(query));
+        const auto next = [&](std::int32_t from) { return tolvexa::NextEqual(rows->Keys(), from, scanned, key); };
+        for (std::int32_t i = next(0); i < scanned; i = next(i + 1)) {
+            if (MatchesQuery(storedQuery, rows->Field(i, 0), caseSensitive))
+                add(i);
+        }
+    } else {
+        scanned = std::min(words.OwnElements(), slots);
+        const auto next = [&](std::int32_t from) {
+            return length == 0 ? tolvexa::NextEqual(lengths, from, scanned, 0u) : NextCandidate(words, from, scanned, start);
+        };
+        for (std::int32_t i = next(0); i < scanned; i = next(i + 1)) {
+            if (MatchesQuery(storedQuery, words[i], caseSensitive))
+                add(i);
+        }
+    }
+    // Past them only the empty query matches, and only slots whose class passes: those that hold
+    // a class, or every one when a checked class has an empty name.
+    if (length == 0) {
+        const std::int32_t end = (checkedLengths_ & LengthBit(0)) != 0 ? slots : std::min(slots, HeldElements(table_.WordClasses));
+        for (std::int32_t i = scanned; i < end; ++i) {
+            if (words.ElementLength(i) == 0)
+                add(i);
+        }
     }
     return lines;
 }

@@ -37,6 +37,15 @@ constexpr char16_t FoldAToZ(char16_t unit) noexcept
     return unit >= u'a' && unit <= u'z' ? char16_t(unit - 0x20) : unit;
 }
 
+// The byte a loaded row's key carries beside its headword's length (FieldRows::Key): the first
+// unit, a..z folded, or 0 for an empty headword and a first unit past U+00FF. Headwords that match
+// a query under either rule carry the query's byte.
+inline std::uint8_t HeadwordKeyByte(TextView headword) noexcept
+{
+    const char16_t first = headword.empty() ? u'\0' : FoldAToZ(headword[0]);
+    return first <= 0xFF ? std::uint8_t(first) : 0;
+}
+
 namespace detail {
 
 // x[0, size) and y[0, size) equal once a..z are folded, one loop per pair of storage kinds so

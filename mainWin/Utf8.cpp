@@ -48,50 +48,6 @@ char16_t* WriteCodePoint(char32_t cp, char16_t* out) noexcept
     return out;
 }
 
-// Widens the ASCII bytes from s[i] on, as long as whole blocks of them last, and returns the
-// index of the first byte not yet taken. Most dictionary text is ASCII.
-std::size_t WidenAscii(const unsigned char* s, std::size_t i, std::size_t n, char16_t*& out) noexcept
-{
-#ifdef LEXORIN_HAVE_SSE2
-    // Sixteen bytes per step: none has its top bit set, so each is zero-extended to its unit.
-    const __m128i zero = _mm_setzero_si128();
-    while (i + 16 <= n) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (_mm_movemask_epi8(bytes) != 0)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
-        out += 16;
-        i += 16;
-    }
-    // Fewer than sixteen bytes left: when the last sixteen of the input are all ASCII, one
-    // more step widens them, writing again the units of those already taken. That is safe
-    // because each ASCII byte gave exactly one unit, so byte k's unit lies at out - (i - k).
-    if (i < n && i + 16 > n && n >= 16) {
-        const std::size_t last = n - 16;
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + last));
-        if (_mm_movemask_epi8(bytes) == 0) {
-            char16_t* const at = out - (i - last);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(bytes, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 8), _mm_unpackhi_epi8(bytes, zero));
-            out += n - i;
-            return n;
-        }
-    }
-#endif
-    while (i + 8 <= n) {
-        std::uint64_t word;
-        std::memcpy(&word, s + i, 8);
-        if (word & 0x8080808080808080ULL)
-            break;
-        for (int k = 0; k < 8; ++k)
-            out[k] = s[i + std::size_t(k)];
-        out += 8;
-        i += 8;
-    }
-    return i;
-}
-
 } // namespace
 
 std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) noexcept
@@ -101,7 +57,7 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) noexcept
     char16_t* const start = out;
     std::size_t i = 0;
     while (i < n) {
-        i = WidenAscii(s, i, n, out);
+        i = tolvexa::WidenAscii(s, i, n, out); // most dictionary text is ASCII
         if (i >= n)
             break;
         const unsigned char b = s[i];

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -265,6 +267,100 @@ TEST(StringArray, CopiesAreIndependent)
     EXPECT_EQ(original[1], u"");
     EXPECT_EQ(copy[0], u"a");
     EXPECT_EQ(copy[1], u"b");
+}
+
+// Rows over a block of text: "ab\tN\tdef\n" in the block, an empty row, a stored row with a
+// unit past U+00FF, and one whose first field is too long for the block's form.
+std::shared_ptr<tolvexa::FieldRows> SampleRows()
+{
+    const std::string text = "ab\tN\tdef\n";
+    auto rows = std::make_shared<tolvexa::FieldRows>(8);
+    EXPECT_TRUE(rows->AddInBlock(0, 2, 1, 'A'));
+    rows->AddEmpty();
+    rows->AddStored(u"x", u"Noun", u"\u0101\u00e9", 'X');
+    const std::u16string longWord(300, u'w');
+    EXPECT_FALSE(rows->AddInBlock(0, longWord.size(), 1, 'W'));
+    rows->AddStored(longWord, u"N", u"", 'W');
+    tolvexa::FillBlock block(text.size() + 1);
+    std::copy(text.begin(), text.end(), block.data());
+    rows->SetBlock(std::move(block), text.size());
+    return rows;
+}
+
+// A column over shared rows reads each row's field, however the row is kept, and every element
+// past the rows as empty.
+TEST(StringArray, SharedRowsGiveTheirFieldsAndEmptyElementsPastThem)
+{
+    const auto rows = SampleRows();
+    const std::vector<std::vector<std::u16string>> expected = {
+        {u"ab", u"", u"x", std::u16string(300, u'w'), u""},
+        {u"N", u"", u"Noun", u"N", u""},
+        {u"def", u"", u"\u0101\u00e9", u"", u""},
+    };
+    for (int field = 0; field < 3; ++field) {
+        StringArray column;
+        column.ShareRows(rows, field, 5);
+        ASSERT_EQ(column.Length(), 5);
+        EXPECT_EQ(Fields(column), expected[std::size_t(field)]) << "field " << field;
+        for (std::int32_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(column.ElementLength(i), std::int32_t(expected[std::size_t(field)][std::size_t(i)].size()));
+            const std::u16string& text = expected[std::size_t(field)][std::size_t(i)];
+            const bool oneByte = std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x100; });
+            EXPECT_EQ(column[i].IsOneByte(), oneByte) << "field " << field << ", element " << i;
+        }
+    }
+    const std::uint16_t* keys = rows->Keys();
+    EXPECT_EQ(keys[0], tolvexa::FieldRows::Key(2, 'A'));
+    EXPECT_EQ(keys[1], 0);
+    EXPECT_EQ(keys[3], tolvexa::FieldRows::Key(255, 'W'));
+}
+
+// The first write of a column over shared rows copies their field first, even when the text
+// written is one of its own elements; the rows and the other columns over them stay as they are.
+TEST(StringArray, WritingOverSharedRowsCopiesThemFirst)
+{
+    const auto rows = SampleRows();
+    const std::vector<std::u16string> words = {u"ab", u"", u"x", std::u16string(300, u'w'), u""};
+    const std::vector<std::pair<const char*, std::function<void(StringArray&)>>> writes = {
+        {"set an element to one of its own", [](StringArray& a) { a.Set(4, a[0]); }},
+        {"set new text", [](StringArray& a) { a.Set(4, u"ab"); }},
+        {"shrink into the rows", [](StringArray& a) { a.SetLength(1); a.SetLength(5); }},
+        {"split its own element", [](StringArray& a) { SplitAtChar(a[0], u'b', a); }},
+    };
+    const std::vector<std::vector<std::u16string>> after = {
+        {u"ab", u"", u"x", std::u16string(300, u'w'), u"ab"},
+        {u"ab", u"", u"x", std::u16string(300, u'w'), u"ab"},
+        {u"ab", u"", u"", u"", u""},
+        {u"a", u""},
+    };
+    for (std::size_t k = 0; k < writes.size(); ++k) {
+        StringArray column;
+        column.ShareRows(rows, 0, 5);
+        const StringArray copy = column;
+        writes[k].second(column);
+        EXPECT_EQ(Fields(column), after[k]) << writes[k].first;
+        EXPECT_EQ(column.SharedRows(), nullptr) << writes[k].first;
+        EXPECT_EQ(Fields(copy), words) << writes[k].first;
+    }
+    // Growing keeps the rows shared.
+    StringArray column;
+    column.ShareRows(rows, 0, 5);
+    column.SetLength(7);
+    EXPECT_EQ(column.SharedRows(), rows.get());
+    EXPECT_EQ(column[6], u"");
+}
+
+// An array made empty at a table's size holds no per-element arrays until it is written.
+TEST(StringArray, EmptyArrayHasNoElementStorageUntilWritten)
+{
+    StringArray array;
+    array.ResetEmpty(383735);
+    EXPECT_EQ(array.OwnElements(), 0);
+    EXPECT_EQ(array[383734], u"");
+    array.Set(383734, u"last");
+    EXPECT_EQ(array.OwnElements(), 383735);
+    EXPECT_EQ(array[383734], u"last");
+    EXPECT_EQ(array[0], u"");
 }
 
 TEST(IntegerArray, NewElementsAreZeroAfterShrinkAndGrow)

@@ -3,6 +3,7 @@
 #include "DictionaryLoad.h"
 #include "FakeSource.h"
 #include "IOErrorMessages.h"
+#include "LookUpCore.h"
 #include "TempDir.h"
 #include "Utf8.h"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <future>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -272,6 +274,56 @@ TEST(Loader, AsciiLinesAreCutAtEveryTabPosition)
         }
     }
     EXPECT_EQ(LoadBytes(bytes), expected);
+}
+
+// A loaded table keeps each line in the form that fits it: its bytes as they stand, decoded into
+// them (CRs dropped, text that fits a byte), copied (text past U+00FF, fields too long for a row),
+// or no entry. The look-up answers from it as from the same table copied into each column's own
+// storage, for every headword, case rule and class list, the unused slots' empty entries included.
+TEST(Loader, LookUpOverLoadedRowsAnswersAsOverCopies)
+{
+    const std::string bytes = "run\tVerb\tto move\nRun\tNoun\ta score\r\nru\rn\tverb\tjoined\n"
+                              "caf\xC3\xA9\tNoun\tcoffee house\nCAF\xC3\xA9\tnoun\tloud\n"
+                              "em\tNoun\tdash \xE2\x80\x94 here\n\xE2\x80\x94\tNoun\tdash word\n"
+                              "\tNoun\tempty headword\nno entry\n\na\tb\na\tb\tc\td\n" +
+                              std::string(300, 'w') + "\tNoun\tlong word\ncls\t" + std::string(260, 'c') +
+                              "\tlong class\nx\tNoun\t\xFF bad byte\n\xC3\xA9t\xC3\xA9\tNoun\tsummer\n"
+                              "last\tVerb\tno LF";
+    TempDir dir;
+    DictionaryTable loaded;
+    lexorin::LoadDictionaryFile(dir.Write("en.dat", bytes), loaded);
+    ASSERT_NE(loaded.Words.SharedRows(), nullptr);
+    DictionaryTable copied;
+    for (tolvexa::StringArray* column : {&copied.Words, &copied.WordClasses, &copied.Definitions})
+        column->ResetEmpty(DictionaryCapacity);
+    for (std::int32_t k = 0; k < 32; ++k) {
+        copied.Words.Set(k, loaded.Words[k]);
+        copied.WordClasses.Set(k, loaded.WordClasses[k]);
+        copied.Definitions.Set(k, loaded.Definitions[k]);
+    }
+    EXPECT_EQ(Entries(loaded), Entries(copied));
+
+    std::set<std::u16string> queries = {u"", u"RUN", u"Caf\u00e9", u"absent", std::u16string(300, u'W'),
+                                        std::u16string(301, u'w'), u"\u2014", u"\u00c9T\u00c9"};
+    for (std::int32_t k = 0; k < 32; ++k)
+        queries.emplace(loaded.Words[k]);
+    lexorin::WordClassList withEmptyName = lexorin::StandardWordClasses(true);
+    withEmptyName.push_back({u"", true});
+    withEmptyName.push_back({std::u16string(260, u'C'), true});
+    const lexorin::WordClassList classLists[] = {lexorin::StandardWordClasses(true), lexorin::StandardWordClasses(false),
+                                                 withEmptyName};
+    for (const std::u16string& query : queries) {
+        for (const bool caseSensitive : {true, false}) {
+            for (const lexorin::WordClassList& classes : classLists) {
+                EXPECT_EQ(lexorin::LookUpLines(query, caseSensitive, classes, loaded),
+                          lexorin::LookUpLines(query, caseSensitive, classes, copied))
+                    << lexorin::EncodeUtf8(query) << (caseSensitive ? ", case-sensitive" : ", ignoring case");
+            }
+        }
+    }
+    // Every slot but the twelve lines with a headword answers the empty query: the unused ones
+    // and those of lines without an entry as entries with an empty class.
+    EXPECT_EQ(lexorin::LookUpLines(u"", true, withEmptyName, loaded).size(), std::size_t(DictionaryCapacity - 12));
 }
 
 // ---- Failures ---------------------------------------------------------------------------------

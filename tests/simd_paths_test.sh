@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Which paths the core's machine code holds, read from its object files:
+# The core's fast byte loops live in one place, common/Simd.h, each SSE2 path beside its scalar
+# twin; this checks that place and what the build made of it:
 #   simd_paths_test.sh on|off OBJDUMP SOURCE_DIR ARCHIVE...
-# The SSE2 paths show as mask instructions (pmovmskb, movmskps), which only their intrinsics
-# produce; a path that only widens bytes (TextView's) shows as byte unpacks (punpcklbw), which
-# counts for "on" alone, as the compiler's own vectorizing may produce them too. With "on" every core source that includes Simd.h has them in its object, so each
-# such file does build its SSE2 path; with "off" (LEXORIN_SIMD=OFF) no object of the archives
-# has any, so no SSE2 path is built, whether or not its file goes through Simd.h.
+# - no other file of common/ or mainWin/ writes an SSE2 intrinsic or includes its header;
+# - with "on", every core source that calls one of Simd.h's loops has the SSE2 path in its
+#   object: mask instructions (pmovmskb, movmskps), which only the intrinsics produce, or for
+#   a source that only widens bytes, byte unpacks (punpcklbw), which the compiler's own
+#   vectorizing may produce too and so count for "on" alone;
+# - with "off" (LEXORIN_SIMD=OFF) no object of the archives has any: no SSE2 path is built.
 set -u
 mode=$1 objdump=$2 source_dir=$3
 shift 3
@@ -26,9 +28,20 @@ if [[ -z "$counts" ]]; then
 fi
 
 failures=0
+elsewhere=$(cd "$source_dir" && grep -lE '_mm_|__m128|emmintrin' common/*.h common/*.cpp mainWin/*.h mainWin/*.cpp |
+  grep -vx common/Simd.h)
+for file in $elsewhere; do
+  echo "FAIL $file: SSE2 code outside common/Simd.h"
+  failures=$((failures + 1))
+done
+
 if [[ $mode == on ]]; then
-  sources=$(cd "$source_dir" && grep -l '#include "Simd.h"' common/*.cpp mainWin/*.cpp tools/lookup/*.cpp)
-  [[ -n "$sources" ]] || { echo "FAIL no source includes Simd.h"; exit 1; }
+  # The loops Simd.h offers, by name, and the sources that call any of them.
+  loops=$(grep -oE '^(inline [^(]* |void )[A-Za-z]+\(' "$source_dir/common/Simd.h" | grep -oE '[A-Za-z]+\($' | tr -d '(' |
+    sort -u | paste -sd'|')
+  [[ -n "$loops" ]] || { echo "FAIL no loop found in common/Simd.h"; exit 1; }
+  sources=$(cd "$source_dir" && grep -lE "\<($loops)\(" common/*.cpp mainWin/*.cpp tools/lookup/*.cpp)
+  [[ -n "$sources" ]] || { echo "FAIL no source calls a loop of Simd.h"; exit 1; }
   for source in $sources; do
     object="$(basename "$source").o"
     n=$(awk -v o="$object" '$1 == o { print $2 }' <<<"$counts")
