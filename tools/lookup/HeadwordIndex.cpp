@@ -2,7 +2,7 @@
 
 #include "DataFileReader.h"
 #include "Dictionary.h"
-#include "OccurrenceSearch.h"
+#include "Simd.h"
 
 #include <algorithm>
 #include <cstring>
