@@ -93,7 +93,7 @@ windows_tests() {
       # With no window manager on the display, wine waits up to 2 s for every managed window it
       # destroys to be withdrawn; windows it leaves unmanaged are gone at once.
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-      ctest --preset mingw -j2 || status=1
+      ctest --preset mingw -j2 --output-on-failure || status=1
     else
       echo "NOTE: wine cannot start here: the Windows tests were compiled, not run."
     fi
