@@ -14,17 +14,15 @@ FieldRows::FieldRows(std::int32_t capacity) : capacity_(capacity)
     if (capacity < 0)
         throw std::bad_array_new_length();
     const auto rows = std::size_t(capacity);
-    arraysBytes_ = rows * (sizeof(std::uint32_t) + sizeof(std::uint16_t) + 1) + KeysPadding * sizeof(std::uint16_t);
-    arrays_ = AllocateUntouched(arraysBytes_);
-    if (arrays_ == nullptr)
-        throw std::bad_alloc();
-    auto* bytes = static_cast<unsigned char*>(arrays_);
+    arrays_ = FillBlock(rows * (sizeof(std::uint32_t) + sizeof(std::uint16_t) + 1) + KeysPadding * sizeof(std::uint16_t));
+    auto* bytes = reinterpret_cast<unsigned char*>(arrays_.data());
     starts_ = reinterpret_cast<std::uint32_t*>(bytes);
     keys_ = reinterpret_cast<std::uint16_t*>(bytes + rows * sizeof(std::uint32_t));
     secondLengths_ = reinterpret_cast<std::uint8_t*>(keys_ + rows + KeysPadding);
+    std::fill_n(keys_ + rows, KeysPadding, std::uint16_t(0)); // read by scans, never a row's
 }
 
-FieldRows::~FieldRows() { FreeUntouched(arrays_, arraysBytes_); }
+FieldRows::~FieldRows() = default;
 
 void FieldRows::SetBlock(FillBlock block, std::size_t contentSize) noexcept
 {

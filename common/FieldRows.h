@@ -21,8 +21,8 @@ namespace tolvexa {
 //   for rows that do not fit the block's form.
 // Every row has a key for scans that look at it before any text: the length of its first field in
 // the low byte (LongFirstField standing for that length and more) and a byte its filler chose in
-// the high byte. The per-row arrays are made for the most rows the store may hold, in memory whose
-// pages cost nothing until a row is written to them. A StringArray can take its elements from one
+// the high byte. The per-row arrays are made for the rows the store is to hold, in one block that
+// the rows fill from its start (LargePages.h). A StringArray can take its elements from one
 // field of the rows (StringArray::ShareRows).
 class FieldRows {
 public:
@@ -38,7 +38,7 @@ public:
     }
 
     FieldRows() noexcept = default;
-    // Room for `capacity` rows.
+    // Room for `capacity` rows, in memory meant to be filled to its end.
     explicit FieldRows(std::int32_t capacity);
     FieldRows(const FieldRows&) = delete;
     FieldRows& operator=(const FieldRows&) = delete;
@@ -125,8 +125,7 @@ private:
 
     std::int32_t capacity_ = 0;
     std::int32_t rows_ = 0;
-    void* arrays_ = nullptr; // the three arrays below, in one untouched block
-    std::size_t arraysBytes_ = 0;
+    FillBlock arrays_; // the three arrays below
     std::uint32_t* starts_ = nullptr;        // in-block rows: where the first field starts
     std::uint16_t* keys_ = nullptr;          // every row
     std::uint8_t* secondLengths_ = nullptr;  // in-block rows: the second field's length; else the kind

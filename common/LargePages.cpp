@@ -34,18 +34,6 @@ void* CallocForFill(std::size_t count, std::size_t size) noexcept
     return block;
 }
 
-void* AllocateUntouched(std::size_t bytes) noexcept
-{
-    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
-}
-
-void FreeUntouched(void* block, std::size_t bytes) noexcept
-{
-    if (block != nullptr)
-        ::munmap(block, bytes);
-}
-
 #else
 
 bool FillsLargePages(std::size_t) noexcept { return false; }
@@ -54,16 +42,23 @@ void AdviseLargePages(void*, std::size_t) noexcept {}
 
 void* CallocForFill(std::size_t count, std::size_t size) noexcept { return std::calloc(count, size); }
 
-void* AllocateUntouched(std::size_t bytes) noexcept { return std::calloc(bytes, 1); }
-
-void FreeUntouched(void* block, std::size_t) noexcept { std::free(block); }
-
 #endif
 
 namespace {
 
-// Whether a FillBlock of this size is aligned to a large page: only one that holds a whole one.
-bool AlignedBlock(std::size_t bytes) noexcept { return bytes >= LargePageBytes && FillsLargePages(bytes); }
+// Whether a FillBlock of this size is aligned to a large page: one of half a large page or more.
+bool AlignedBlock(std::size_t bytes) noexcept { return FillsLargePages(bytes); }
+
+// Faults in the small pages of a part that is about to be written, in one call rather than one
+// fault each: on these virtual machines that halves their cost. Only advice, as above; kernels
+// older than 5.14 do not know it and refuse it.
+void PopulateSmallPages([[maybe_unused]] char* part, [[maybe_unused]] std::size_t bytes) noexcept
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (bytes != 0)
+        ::madvise(part, bytes, MADV_POPULATE_WRITE);
+#endif
+}
 
 } // namespace
 
@@ -75,9 +70,12 @@ FillBlock::FillBlock(std::size_t bytes) : size_(bytes)
     }
     // A last large page that will be at least half written is taken whole: its small pages
     // would cost more faults than the memory it leaves unwritten is worth.
-    const std::size_t allocated = bytes % LargePageBytes >= LargePageBytes / 2 ? WholeLargePages(bytes) : bytes;
+    const bool lastTakenWhole = bytes % LargePageBytes >= LargePageBytes / 2;
+    const std::size_t allocated = lastTakenWhole ? WholeLargePages(bytes) : bytes;
     data_ = static_cast<char*>(::operator new(allocated, std::align_val_t(LargePageBytes)));
-    AdviseLargePages(data_, allocated & ~(LargePageBytes - 1));
+    const std::size_t whole = allocated & ~(LargePageBytes - 1);
+    AdviseLargePages(data_, whole);
+    PopulateSmallPages(data_ + whole, allocated - whole);
 }
 
 FillBlock::~FillBlock()

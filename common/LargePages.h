@@ -33,9 +33,10 @@ void AdviseLargePages(void* block, std::size_t bytes) noexcept;
 // written through anyway.
 void* CallocForFill(std::size_t count, std::size_t size) noexcept;
 
-// A block of bytes filled once from its start, as a data file is read into it, and kept. Its whole
-// large pages are advised to be large; a rest of less than half a large page stays in small pages,
-// so that it costs no more than the bytes written.
+// A block of bytes filled once from its start, as a data file is read into it, and kept. A block of
+// half a large page or more is aligned to one and its whole large pages are advised to be large; a
+// rest of less than half a large page stays in small pages, so that it costs no more than the
+// bytes written, and those are faulted in at once.
 class FillBlock {
 public:
     FillBlock() noexcept = default;
@@ -66,11 +67,6 @@ private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
 };
-
-// Zero bytes whose pages cost no memory until they are written: for arrays sized for the most
-// they may ever hold, of which a load writes only a part. nullptr when there is no address space.
-void* AllocateUntouched(std::size_t bytes) noexcept;
-void FreeUntouched(void* block, std::size_t bytes) noexcept;
 
 // A standard allocator that gives large blocks as above, through the aligned operator new, and
 // smaller ones through the plain one.

@@ -140,6 +140,23 @@ std::string_view DataFileReader::NextRun()
     }
 }
 
+std::exception_ptr DataFileReader::ReadContent()
+{
+    const std::size_t start = base_;
+    std::exception_ptr failed;
+    try {
+        while (!NextRun().empty()) {
+        }
+    } catch (...) {
+        failed = std::current_exception();
+        state_ = State::Done;
+    }
+    // Kept runs follow one another in the block: together they are one run of every line.
+    run_ = std::string_view(buffer_.data() + start, base_ - start);
+    runPosition_ = 0;
+    return failed;
+}
+
 bool DataFileReader::AtEndOfContent()
 {
     if (runPosition_ == run_.size()) {

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,11 @@ public:
 
     // The lines handed on so far, a last line without LF included.
     std::size_t Lines() const noexcept { return lines_; }
+
+    // For kept runs, before any line is cut: reads every line the table takes, so that Lines()
+    // tells how many there are before ReadLine cuts them. Returns a read's failure rather than
+    // raising it: the lines read before it are still there to be cut, and no more is read.
+    std::exception_ptr ReadContent();
 
     // True when no line is left for the table.
     bool AtEndOfContent();

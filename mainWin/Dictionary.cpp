@@ -5,6 +5,7 @@
 #include "LookUpCore.h"
 #include "Utf8.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,20 +51,29 @@ void CreateColumns(DictionaryTable& table)
 // are decoded, and where every unit of their text fits a byte, the decoded text is written over
 // the end of the line's own bytes (it is never longer), so that they too stand in the bytes.
 // Only lines with text past U+00FF, or with fields too long for the row's form, are copied.
+// The content is read whole before the lines are cut, so that the rows are made for as many
+// lines as there are: a block no larger than they fill takes large pages (LargePages.h).
 class RowsFill {
 public:
-    explicit RowsFill(DataFileReader& reader) : reader_(reader), rows_(std::make_shared<tolvexa::FieldRows>(DictionaryCapacity)) {}
+    explicit RowsFill(DataFileReader& reader) : reader_(reader) {}
 
-    // Adds a row for every line the reader hands on.
+    // Adds a row for every line of the content; a failed read is raised once the lines read
+    // before it are in.
     void ReadLines()
     {
-        while (!reader_.AtEndOfContent())
+        const std::exception_ptr failed = reader_.ReadContent();
+        rows_ = std::make_shared<tolvexa::FieldRows>(std::int32_t(reader_.Lines()));
+        while (rows_->Rows() < rows_->Capacity() && !reader_.AtEndOfContent())
             AddLine(reader_.ReadLine());
+        if (failed)
+            std::rethrow_exception(failed);
     }
 
     // The columns become the rows read, every later slot empty.
     void ShareWith(DictionaryTable& table)
     {
+        if (rows_ == nullptr)
+            return; // nothing read: the columns stay empty
         std::size_t size = 0;
         tolvexa::FillBlock block = reader_.TakeBlock(size);
         block.data()[size] = '\n'; // ends the content's last line, for the rows' third fields
