@@ -327,20 +327,21 @@ inline std::uint32_t MatchesOf16(const char16_t* text, char16_t wanted) noexcept
 } // namespace detail
 #endif
 
-// Calls found(i) for every i in [0, size) where text[i] equals `unit`, in increasing order: one
-// pass over the whole text, 32 units per step where SSE2 is there, for text stored either way
-// (unsigned char: one byte per unit; char16_t: UTF-16). Wide steps matter for the loader: a
-// dictionary line has its two TABs near its start, so the first step takes both and the steps
-// after it find nothing, a pattern the branch predictor learns; with narrower steps the TABs
-// would fall into varying steps.
-template <typename Unit, typename Found>
-void ForEachOccurrence(const Unit* text, std::size_t size, Unit unit, Found found)
+namespace detail {
+
+// Calls found(i) for every i in [0, size) where text[i] is one of `units`, in increasing order.
+template <typename Unit, std::size_t N, typename Found>
+void ForEachOf(const Unit* text, std::size_t size, const Unit (&units)[N], Found found)
 {
 #ifdef LEXORIN_HAVE_SSE2
     if (size >= 16) {
-        const auto hits32At = [&](std::size_t at) {
-            return detail::MatchesOf16(text + at, unit) | detail::MatchesOf16(text + at + 16, unit) << 16;
+        const auto hitsOf16 = [&](std::size_t at) {
+            std::uint32_t hits = 0;
+            for (const Unit unit : units)
+                hits |= MatchesOf16(text + at, unit);
+            return hits;
         };
+        const auto hits32At = [&](std::size_t at) { return hitsOf16(at) | hitsOf16(at + 16) << 16; };
         const auto report = [&](std::size_t at, std::uint32_t hits) {
             for (; hits != 0; hits &= hits - 1)
                 found(at + std::size_t(std::countr_zero(hits)));
@@ -358,20 +359,47 @@ void ForEachOccurrence(const Unit* text, std::size_t size, Unit unit, Found foun
             return;
         }
         if (at + 16 <= size) {
-            report(at, detail::MatchesOf16(text + at, unit));
+            report(at, hitsOf16(at));
             at += 16;
         }
         if (at < size) {
             const std::size_t last = size - 16;
-            report(last, detail::MatchesOf16(text + last, unit) & (~std::uint32_t(0) << (at - last)));
+            report(last, hitsOf16(last) & (~std::uint32_t(0) << (at - last)));
         }
         return;
     }
 #endif
     for (std::size_t i = 0; i < size; ++i) {
-        if (text[i] == unit)
-            found(i);
+        for (const Unit unit : units) {
+            if (text[i] == unit) {
+                found(i);
+                break;
+            }
+        }
     }
+}
+
+} // namespace detail
+
+// Calls found(i) for every i in [0, size) where text[i] equals `unit`, in increasing order: one
+// pass over the whole text, 32 units per step where SSE2 is there, for text stored either way
+// (unsigned char: one byte per unit; char16_t: UTF-16). Wide steps matter for the loader: a
+// dictionary line has its two TABs near its start, so the first step takes both and the steps
+// after it find nothing, a pattern the branch predictor learns; with narrower steps the TABs
+// would fall into varying steps.
+template <typename Unit, typename Found>
+void ForEachOccurrence(const Unit* text, std::size_t size, Unit unit, Found found)
+{
+    const Unit units[] = {unit};
+    detail::ForEachOf(text, size, units, found);
+}
+
+// The same for every place of either of two units: one pass where two would each read the text.
+template <typename Unit, typename Found>
+void ForEachOccurrenceOfEither(const Unit* text, std::size_t size, Unit a, Unit b, Found found)
+{
+    const Unit units[] = {a, b};
+    detail::ForEachOf(text, size, units, found);
 }
 
 } // namespace tolvexa

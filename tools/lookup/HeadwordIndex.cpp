@@ -92,11 +92,17 @@ class IndexBuilder::Hasher {
 public:
     std::uint64_t operator()(std::string_view bytes)
     {
-        const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x80 && c != '\r';
-        });
-        if (plain)
-            return FoldedHash(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        // One pass hashes the bytes and notes whether any of them is not plain ASCII text.
+        std::uint64_t hash = 0xCBF29CE484222325ULL;
+        unsigned char seen = 0;
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            seen |= byte | (byte == '\r' ? 0x80 : 0);
+            hash ^= FoldAToZ(char16_t(byte));
+            hash *= 0x100000001B3ULL;
+        }
+        if (seen < 0x80)
+            return Mix(hash);
         const std::u16string_view text = DecodeRunLine(bytes, scratch_, units_);
         return FoldedHash(text.data(), text.size());
     }
@@ -128,21 +134,31 @@ IndexBuilder::~IndexBuilder() = default;
 
 void IndexBuilder::Add(std::string_view run, std::uint64_t at)
 {
-    const auto line = [&](std::size_t start, std::size_t end) {
-        TextView fields[3];
-        const auto* bytes = reinterpret_cast<const unsigned char*>(run.data() + start);
-        if (SplitEntry(TextView::OneByte(bytes, end - start), fields))
-            entries_.push_back({at + start, std::uint32_t(end - start),
-                                std::uint32_t((*hasher_)(run.substr(start, fields[0].size())) >> 32)});
-    };
+    // One pass over the run finds its TABs and its LFs. A line is an entry when it holds exactly
+    // two TABs, as the core splits it (a TAB byte is a TAB unit however the rest decodes), and
+    // its headword runs to the first of them.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(run.data());
     std::size_t start = 0;
-    tolvexa::ForEachOccurrence(reinterpret_cast<const unsigned char*>(run.data()), run.size(),
-                               static_cast<unsigned char>('\n'), [&](std::size_t lf) {
-                                   line(start, lf);
-                                   start = lf + 1;
-                               });
+    std::size_t firstTab = 0;
+    std::size_t tabs = 0;
+    const auto line = [&](std::size_t end) {
+        if (tabs == 2)
+            entries_.push_back({at + start, std::uint32_t(end - start),
+                                std::uint32_t((*hasher_)(run.substr(start, firstTab - start)) >> 32)});
+    };
+    tolvexa::ForEachOccurrenceOfEither(bytes, run.size(), static_cast<unsigned char>('\t'),
+                                       static_cast<unsigned char>('\n'), [&](std::size_t found) {
+                                           if (bytes[found] == '\t') {
+                                               if (tabs++ == 0)
+                                                   firstTab = found;
+                                               return;
+                                           }
+                                           line(found);
+                                           start = found + 1;
+                                           tabs = 0;
+                                       });
     if (start < run.size()) // the content's last line, without LF
-        line(start, run.size());
+        line(run.size());
 }
 
 IndexImage BuildIndex(std::string_view content, bool tooManyLines, const FileKey& key)
@@ -168,8 +184,10 @@ IndexImage BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& siz
 IndexImage IndexBuilder::Finish(std::uint64_t size, bool tooManyLines, const FileKey& key)
 {
     const auto& entries = entries_;
+    // About two entries a bucket: a look-up reads one bucket's entries, a few lines of cache,
+    // and the buckets are half the bytes they would be at one entry each.
     unsigned bucketBits = 4;
-    while ((std::size_t(1) << bucketBits) < entries.size())
+    while ((std::size_t(1) << bucketBits) < entries.size() / 2)
         ++bucketBits;
     const std::size_t buckets = std::size_t(1) << bucketBits;
     IndexImage image(std::size_t(ImageSize(buckets, entries.size()) / 8));
@@ -187,8 +205,9 @@ IndexImage IndexBuilder::Finish(std::uint64_t size, bool tooManyLines, const Fil
     header[Counts] = entries.size() | std::uint64_t(bucketBits) << 32 | (tooManyLines ? TooManyLinesBit : 0);
     header[HeaderCheck] = HeaderHash(header);
 
-    // A counting sort by bucket keeps file order within each bucket.
-    std::vector<std::uint32_t> starts(buckets + 1, 0);
+    // A counting sort by bucket keeps file order within each bucket. Its counts too are
+    // written all over: large pages spare a fault per small one.
+    std::vector<std::uint32_t, tolvexa::FillAllocator<std::uint32_t>> starts(buckets + 1, 0);
     for (const Entry& entry : entries)
         ++starts[(entry.tag & (buckets - 1)) + 1];
     for (std::size_t b = 0; b < buckets; ++b)
