@@ -293,6 +293,9 @@ TEST(Loader, LookUpOverLoadedRowsAnswersAsOverCopies)
     DictionaryTable loaded;
     lexorin::LoadDictionaryFile(dir.Write("en.dat", bytes), loaded);
     ASSERT_NE(loaded.Words.SharedRows(), nullptr);
+    // Rows for the file's 17 lines, not for every slot of the table: the memory of a load.
+    EXPECT_EQ(loaded.Words.SharedRows()->Capacity(), 17);
+    EXPECT_EQ(loaded.Words.SharedRows()->Rows(), 17);
     DictionaryTable copied;
     for (tolvexa::StringArray* column : {&copied.Words, &copied.WordClasses, &copied.Definitions})
         column->ResetEmpty(DictionaryCapacity);
