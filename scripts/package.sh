@@ -25,6 +25,8 @@ cleanup() {
   rm -rf "$root"
 }
 trap cleanup EXIT
+# lexorin-lookup keeps its index in the user's cache: this run's own, not the user's.
+export XDG_CACHE_HOME=$root/cache
 dpkg -x "$deb" "$root"
 out=$(cd / && "$root/usr/bin/lexorin-lookup" apple)
 grep -q '^Noun: ' <<<"$out" || { echo "the unpacked lexorin-lookup does not answer 'apple': $out" >&2; exit 1; }

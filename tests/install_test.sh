@@ -11,6 +11,8 @@ source=$2
 appstreamcli=${3:-}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# lexorin-lookup keeps its index in the user's cache: this test's own, not the user's.
+export XDG_CACHE_HOME=$dir/cache
 
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
