@@ -28,6 +28,9 @@ command -v debootstrap >/dev/null ||
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap
 
 root=$(mktemp -d /var/tmp/lexorin-fresh.XXXXXX)
+# The new system's / as on any Debian system: mktemp makes the folder 0700, and a program run
+# inside as another user (lookup_tool_test's read-only cache case) then could not load even libc.
+chmod 755 "$root"
 work=$(mktemp -d)
 logs=${FRESH_LOGS:-/var/tmp/lexorin-fresh-logs}
 mkdir -p "$logs"
