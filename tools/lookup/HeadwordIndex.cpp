@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace lexorin {
 
@@ -92,17 +93,11 @@ class IndexBuilder::Hasher {
 public:
     std::uint64_t operator()(std::string_view bytes)
     {
-        // One pass hashes the bytes and notes whether any of them is not plain ASCII text.
-        std::uint64_t hash = 0xCBF29CE484222325ULL;
-        unsigned char seen = 0;
-        for (const char c : bytes) {
-            const auto byte = static_cast<unsigned char>(c);
-            seen |= byte | (byte == '\r' ? 0x80 : 0);
-            hash ^= FoldAToZ(char16_t(byte));
-            hash *= 0x100000001B3ULL;
-        }
-        if (seen < 0x80)
-            return Mix(hash);
+        const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80 && c != '\r';
+        });
+        if (plain)
+            return FoldedHash(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
         const std::u16string_view text = DecodeRunLine(bytes, scratch_, units_);
         return FoldedHash(text.data(), text.size());
     }
@@ -115,8 +110,8 @@ private:
 FileContent ReadContent(ByteSource& source)
 {
     DataFileReader reader(source, DataFileReader::Runs::Kept);
-    while (!reader.NextRun().empty()) {
-    }
+    if (const std::exception_ptr failed = reader.ReadContent())
+        std::rethrow_exception(failed);
     FileContent content;
     content.tooManyLines = reader.TooManyLines();
     content.bytes = reader.TakeContent(content.size);
