@@ -17,7 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+# The test programs run through wine-test.sh, which starts one again when wine ended it before
+# it ran; the test scripts call wine itself (LEXORIN_WINE).
 find_program(LEXORIN_WINE NAMES wine64 wine)
 if(LEXORIN_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${LEXORIN_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-test.sh ${LEXORIN_WINE})
 endif()
