@@ -264,6 +264,95 @@ INSTANTIATE_TEST_SUITE_P(
                                   23}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
+// ---- a file indexed in two halves at once --------------------------------------------------
+
+// Every file is halved here, whatever its size: the halves meet mid-line, at a line start and
+// one byte past it; a 0x1A or the table's end falls in either half; and where the halves cannot
+// stand for the file, it is read in one go. Either way the answers are the window's.
+struct HalvesCase {
+    const char* name;
+    std::string file;
+    bool halved; // whether the index in use was built from the two halves
+};
+
+std::ostream& operator<<(std::ostream& out, const HalvesCase& c) { return out << c.name; }
+
+class HalvesTest : public ::testing::TestWithParam<HalvesCase> {};
+
+Answers LookUpThroughTheTool(const std::filesystem::path& data, const std::vector<std::u16string>& queries,
+                             std::uint64_t halvesFrom, bool& halved)
+{
+    lexorin::platform::ReadOnlyFile file;
+    EXPECT_EQ(file.Open(data), 0);
+    lexorin::CacheSettings settings;
+    settings.halvesFrom = halvesFrom;
+    lexorin::IndexedLookUp index(file, data, settings);
+    Answers answers{index.TooManyLines(), {}};
+    for (const std::u16string& query : queries) {
+        answers.lines.emplace_back();
+        index.LookUp(query, true, lexorin::StandardWordClasses(true), answers.lines.back());
+    }
+    // Asked after the look-ups: an index that named a line wrongly is built again in one go.
+    halved = index.Halved();
+    index.Close();
+    return answers;
+}
+
+TEST_P(HalvesTest, AnswersAsTheWindow)
+{
+    const HalvesCase& c = GetParam();
+    const std::vector<std::u16string> queries = {u"apple", u"APPLE", u"over", u"x"};
+    lexorin::testing::TempDir dir;
+    const std::filesystem::path data = dir.Write("en.dat", c.file);
+    const Answers expected = Reference(c.file, queries, true, lexorin::StandardWordClasses(true));
+    bool halved = false;
+    const Answers inHalves = LookUpThroughTheTool(data, queries, 0, halved);
+    EXPECT_EQ(halved, c.halved);
+    EXPECT_EQ(inHalves.lines, expected.lines);
+    EXPECT_EQ(inHalves.tooManyLines, expected.tooManyLines);
+    const Answers inOneGo = LookUpThroughTheTool(data, queries, std::numeric_limits<std::uint64_t>::max(), halved);
+    EXPECT_FALSE(halved);
+    EXPECT_EQ(inOneGo.lines, expected.lines);
+    EXPECT_EQ(inOneGo.tooManyLines, expected.tooManyLines);
+}
+
+std::vector<HalvesCase> HalvesCases()
+{
+    const std::size_t capacity = std::size_t(DictionaryCapacity);
+    std::string entries;
+    for (int i = 0; i < 40; ++i)
+        entries += (i % 3 ? "apple\tNoun\t" : "over\tVerb\t") + std::to_string(i * i) + "\n";
+    const std::string one = "apple\tNoun\tone\n"; // 15 bytes, as is two
+    const std::string two = "apple\tVerb\ttwo\n";
+    const std::string longLine(capacity, 'x');
+    return {
+        {"middle_inside_a_line", entries, true},
+        {"middle_at_a_line_start", one + two, true},
+        {"middle_one_past_a_line_start", one + two + "xx", true},
+        {"middle_on_a_crlf", "apple\tNoun\tone\r\napple\tNoun\ttwo\r\n", true},
+        {"no_lf_past_the_middle", one + "apple\tNoun\t" + std::string(100, 'x'), true},
+        {"last_line_without_lf", entries + "apple\tNoun\tlast", true},
+        {"empty", "", true},
+        {"eof_mark_in_the_first_half", one + "\x1a" + entries, true},
+        {"eof_mark_in_the_second_half", entries + "\x1a" + one, true},
+        {"eof_mark_at_the_middle", one + "\x1a" + std::string(14, 'x'), true},
+        {"eof_mark_inside_the_line_at_the_middle", one + "apple\tNoun\tcut\x1a" "xxxxxxxxxxxxxxxxxxxxxxxxxxx\n" + one,
+         true},
+        {"lines_past_the_table_in_the_first_half",
+         Filler(capacity + 10) + "apple\tNoun\tpast\n" + longLine + "\n" + one, true},
+        {"the_table_filled_across_the_halves", one + longLine + "\n" + Filler(capacity - 3) + two, true},
+        {"one_line_past_the_table_across_the_halves", one + longLine + "\n" + Filler(capacity - 3) + two +
+                                                         "over\tNoun\tpast the table\n",
+         false},
+        {"the_table_filled_then_an_eof_mark_in_the_second_half",
+         one + longLine + "\n" + Filler(capacity - 3) + two + "\x1a" "over\tNoun\tpast the mark\n", true},
+        {"lines_past_the_table_in_the_second_half", one + longLine + "\n" + Filler(capacity) + two, false},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HalvesTest, ::testing::ValuesIn(HalvesCases()),
+                         [](const ::testing::TestParamInfo<HalvesCase>& row) { return std::string(row.param.name); });
+
 } // namespace
 
 // ---- the cache (its faults made with POSIX calls) ---------------------------------------------

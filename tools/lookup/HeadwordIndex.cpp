@@ -178,14 +178,27 @@ IndexImage BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& siz
 
 IndexImage IndexBuilder::Finish(std::uint64_t size, bool tooManyLines, const FileKey& key)
 {
-    const auto& entries = entries_;
+    return Finish({this}, size, tooManyLines, key);
+}
+
+IndexImage IndexBuilder::Finish(std::initializer_list<const IndexBuilder*> parts, std::uint64_t size,
+                                bool tooManyLines, const FileKey& key)
+{
+    std::size_t entryCount = 0;
+    for (const IndexBuilder* part : parts)
+        entryCount += part->entries_.size();
+    const auto forEachEntry = [&](auto&& visit) {
+        for (const IndexBuilder* part : parts)
+            for (const Entry& entry : part->entries_)
+                visit(entry);
+    };
     // About two entries a bucket: a look-up reads one bucket's entries, a few lines of cache,
     // and the buckets are half the bytes they would be at one entry each.
     unsigned bucketBits = 4;
-    while ((std::size_t(1) << bucketBits) < entries.size() / 2)
+    while ((std::size_t(1) << bucketBits) < entryCount / 2)
         ++bucketBits;
     const std::size_t buckets = std::size_t(1) << bucketBits;
-    IndexImage image(std::size_t(ImageSize(buckets, entries.size()) / 8));
+    IndexImage image(std::size_t(ImageSize(buckets, entryCount) / 8));
     std::uint64_t* header = image.data();
     header[MagicWord] = Magic;
     header[FormatWord] = Format;
@@ -197,14 +210,13 @@ IndexImage IndexBuilder::Finish(std::uint64_t size, bool tooManyLines, const Fil
     header[KeyModified] = std::uint64_t(key.modified);
     header[KeyChanged] = std::uint64_t(key.changed);
     header[ContentBytes] = size;
-    header[Counts] = entries.size() | std::uint64_t(bucketBits) << 32 | (tooManyLines ? TooManyLinesBit : 0);
+    header[Counts] = entryCount | std::uint64_t(bucketBits) << 32 | (tooManyLines ? TooManyLinesBit : 0);
     header[HeaderCheck] = HeaderHash(header);
 
     // A counting sort by bucket keeps file order within each bucket. Its counts too are
     // written all over: large pages spare a fault per small one.
     std::vector<std::uint32_t, tolvexa::FillAllocator<std::uint32_t>> starts(buckets + 1, 0);
-    for (const Entry& entry : entries)
-        ++starts[(entry.tag & (buckets - 1)) + 1];
+    forEachEntry([&](const Entry& entry) { ++starts[(entry.tag & (buckets - 1)) + 1]; });
     for (std::size_t b = 0; b < buckets; ++b)
         starts[b + 1] += starts[b];
     auto* bucketBytes = reinterpret_cast<unsigned char*>(image.data() + HeaderWords);
@@ -213,12 +225,12 @@ IndexImage IndexBuilder::Finish(std::uint64_t size, bool tooManyLines, const Fil
         std::memcpy(bucketBytes + 4 * b, &stored, 4);
     }
     auto* entryBytes = reinterpret_cast<unsigned char*>(image.data() + HeaderWords + BucketWords(buckets));
-    for (const Entry& entry : entries) {
+    forEachEntry([&](const Entry& entry) {
         unsigned char* at = entryBytes + EntryBytes * starts[entry.tag & (buckets - 1)]++;
         std::memcpy(at, &entry.start, 8);
         std::memcpy(at + 8, &entry.length, 4);
         std::memcpy(at + 12, &entry.tag, 4);
-    }
+    });
     return image;
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,10 @@ public:
     void Add(std::string_view run, std::uint64_t at);
     // The image, for the data file with the given key. `size` is the content's length.
     IndexImage Finish(std::uint64_t size, bool tooManyLines, const FileKey& key);
+    // The image of parts of one content built side by side, the parts in content order, each
+    // added at its own place in the content.
+    static IndexImage Finish(std::initializer_list<const IndexBuilder*> parts, std::uint64_t size, bool tooManyLines,
+                             const FileKey& key);
 
 private:
     struct Entry {
