@@ -5,6 +5,7 @@
 #include "Simd.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 
@@ -25,7 +26,7 @@ namespace {
 constexpr std::uint64_t Magic = 0x50554B4F4F4C584CULL; // "LXLOOKUP" read little-endian
 // The format's version in the upper half, and a marker that reads differently in the other
 // byte order in the lower.
-constexpr std::uint64_t Format = (std::uint64_t(1) << 32) | 0x0A1B2C3DU;
+constexpr std::uint64_t Format = (std::uint64_t(2) << 32) | 0x0A1B2C3DU;
 
 enum HeaderWord : std::size_t {
     MagicWord,
@@ -53,17 +54,62 @@ std::uint64_t Mix(std::uint64_t hash) noexcept
     return hash ^ (hash >> 33);
 }
 
-// FNV-1a over the units with a..z folded, then mixed so that both halves are of use.
-template <typename Unit>
-std::uint64_t FoldedHash(const Unit* units, std::size_t size) noexcept
+// The hash of a headword: the low byte of each of its units with a..z folded, eight to a word,
+// each word mixed in with one multiply, then the length. Units that differ only in their high
+// byte hash alike, which costs a line judged in vain and nothing else, and a plain ASCII headword
+// is hashed straight from its bytes, a word at a time.
+class HeadwordHash {
+public:
+    void Add(std::uint64_t word) noexcept { hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ULL; }
+    std::uint64_t Finish(std::size_t size) const noexcept { return Mix(hash_ ^ (std::uint64_t(size) << 56 | size)); }
+
+private:
+    std::uint64_t hash_ = 0xCBF29CE484222325ULL;
+};
+
+std::uint64_t UnitsHash(std::u16string_view units) noexcept
 {
-    std::uint64_t hash = 0xCBF29CE484222325ULL;
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= FoldAToZ(char16_t(units[i]));
-        hash *= 0x100000001B3ULL;
+    HeadwordHash hash;
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        word |= std::uint64_t(static_cast<unsigned char>(FoldAToZ(units[i]))) << (8 * (i % 8));
+        if (i % 8 == 7) {
+            hash.Add(word);
+            word = 0;
+        }
     }
-    return Mix(hash);
+    if (units.size() % 8 != 0)
+        hash.Add(word);
+    return hash.Finish(units.size());
 }
+
+constexpr std::uint64_t EachByte(unsigned char byte) noexcept { return 0x0101010101010101ULL * byte; }
+
+// The eight bytes at `at`, the first in the lowest bits.
+std::uint64_t LoadWord(const unsigned char* at) noexcept
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// The top bit of each byte of `word` that equals `byte`; exact up to the first such byte.
+constexpr std::uint64_t BytesEqual(std::uint64_t word, unsigned char byte) noexcept
+{
+    const std::uint64_t x = word ^ EachByte(byte);
+    return (x - EachByte(0x01)) & ~x & EachByte(0x80);
+}
+
+// a..z made A..Z in a word of ASCII bytes, as FoldAToZ does to each.
+constexpr std::uint64_t FoldWord(std::uint64_t word) noexcept
+{
+    const std::uint64_t atLeastA = word + EachByte(0x80 - 'a');
+    const std::uint64_t pastZ = word + EachByte(0x80 - 'z' - 1);
+    return word & ~((atLeastA & ~pastZ & EachByte(0x80)) >> 2);
+}
+static_assert(FoldWord(0x7B7A61605B5A4140ULL) == 0x7B5A41605B5A4140ULL);
 
 std::uint32_t Scramble(std::uint64_t bucket) noexcept
 {
@@ -87,22 +133,40 @@ std::uint64_t ImageSize(std::uint64_t buckets, std::uint64_t entries) noexcept
 
 } // namespace
 
-// The hash of a headword's text, from its bytes as they stand in a line: most headwords are
-// ASCII without CR, whose bytes are their units; any other is made text by the core's rules.
+// The hash of the headword of a line, the bytes before its first TAB (all of them without one),
+// from the line's bytes as they stand: a plain ASCII headword without CR, most of them, a word at
+// a time; any other is made text by the core's rules first. The line's bytes may be read eight
+// past its end.
 class IndexBuilder::Hasher {
 public:
-    std::uint64_t operator()(std::string_view bytes)
+    std::uint64_t operator()(const unsigned char* line, std::size_t size)
     {
-        const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x80 && c != '\r';
-        });
-        if (plain)
-            return FoldedHash(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        const std::u16string_view text = DecodeRunLine(bytes, scratch_, units_);
-        return FoldedHash(text.data(), text.size());
+        HeadwordHash hash;
+        for (std::size_t at = 0;; at += 8) {
+            std::uint64_t word = LoadWord(line + at);
+            const std::uint64_t tab = BytesEqual(word, '\t');
+            const std::size_t left = size - std::min(size, at);
+            std::size_t count = tab != 0 ? std::size_t(std::countr_zero(tab) / 8) : 8;
+            count = std::min(count, left);
+            const std::uint64_t kept = count == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * count)) - 1;
+            word &= kept;
+            if (((word & EachByte(0x80)) | (BytesEqual(word, '\r') & kept)) != 0)
+                return Decoded(line, size);
+            if (count > 0)
+                hash.Add(FoldWord(word));
+            if (count < 8)
+                return hash.Finish(at + count);
+        }
     }
 
 private:
+    std::uint64_t Decoded(const unsigned char* line, std::size_t size)
+    {
+        const auto* bytes = reinterpret_cast<const char*>(line);
+        const std::size_t headword = std::size_t(std::find(bytes, bytes + size, '\t') - bytes);
+        return UnitsHash(DecodeRunLine(std::string_view(bytes, headword), scratch_, units_));
+    }
+
     std::string scratch_;
     std::vector<char16_t> units_;
 };
@@ -129,29 +193,19 @@ IndexBuilder::~IndexBuilder() = default;
 
 void IndexBuilder::Add(std::string_view run, std::uint64_t at)
 {
-    // One pass over the run finds its TABs and its LFs. A line is an entry when it holds exactly
-    // two TABs, as the core splits it (a TAB byte is a TAB unit however the rest decodes), and
-    // its headword runs to the first of them.
+    // Every line is an entry of the index, named by what stands before its first TAB: a line
+    // that is no entry by the core's rules (not two TABs) is judged so when it is read, and
+    // finding the TABs of each line here would cost more than such rare lines do then.
     const auto* bytes = reinterpret_cast<const unsigned char*>(run.data());
     std::size_t start = 0;
-    std::size_t firstTab = 0;
-    std::size_t tabs = 0;
     const auto line = [&](std::size_t end) {
-        if (tabs == 2)
-            entries_.push_back({at + start, std::uint32_t(end - start),
-                                std::uint32_t((*hasher_)(run.substr(start, firstTab - start)) >> 32)});
+        entries_.push_back(
+            {at + start, std::uint32_t(end - start), std::uint32_t((*hasher_)(bytes + start, end - start) >> 32)});
     };
-    tolvexa::ForEachOccurrenceOfEither(bytes, run.size(), static_cast<unsigned char>('\t'),
-                                       static_cast<unsigned char>('\n'), [&](std::size_t found) {
-                                           if (bytes[found] == '\t') {
-                                               if (tabs++ == 0)
-                                                   firstTab = found;
-                                               return;
-                                           }
-                                           line(found);
-                                           start = found + 1;
-                                           tabs = 0;
-                                       });
+    tolvexa::ForEachOccurrence(bytes, run.size(), static_cast<unsigned char>('\n'), [&](std::size_t found) {
+        line(found);
+        start = found + 1;
+    });
     if (start < run.size()) // the content's last line, without LF
         line(run.size());
 }
@@ -264,7 +318,7 @@ std::optional<IndexView> IndexView::Open(const void* bytes, std::size_t size, co
 
 bool IndexView::Candidates(std::u16string_view query, std::vector<LineSpan>& out) const
 {
-    const std::uint64_t hash = FoldedHash(query.data(), query.size());
+    const std::uint64_t hash = UnitsHash(query);
     const auto tag = std::uint32_t(hash >> 32);
     const std::uint64_t bucket = tag & (bucketCount_ - 1);
     const auto startOf = [&](std::uint64_t b) {
