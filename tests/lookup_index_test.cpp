@@ -264,28 +264,31 @@ INSTANTIATE_TEST_SUITE_P(
                                   23}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
-// ---- a file indexed in two halves at once --------------------------------------------------
+// ---- a file indexed in parts at once ------------------------------------------------------
 
-// Every file is halved here, whatever its size: the halves meet mid-line, at a line start and
-// one byte past it; a 0x1A or the table's end falls in either half; and where the halves cannot
-// stand for the file, it is read in one go. Either way the answers are the window's.
-struct HalvesCase {
+// Every file is cut into parts here, whatever its size: two halves, then parts of a few bytes.
+// The halves meet mid-line, at a line start and one byte past it; a 0x1A or the table's end falls
+// in either; and where the parts cannot stand for the file, it is read in one go. Either way the
+// answers are the window's.
+struct PartsCase {
     const char* name;
     std::string file;
-    bool halved; // whether the index in use was built from the two halves
+    // Whether the index in use was built from the parts: from two halves, from parts of 7 bytes.
+    bool inParts[2];
 };
 
-std::ostream& operator<<(std::ostream& out, const HalvesCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const PartsCase& c) { return out << c.name; }
 
-class HalvesTest : public ::testing::TestWithParam<HalvesCase> {};
+class PartsTest : public ::testing::TestWithParam<PartsCase> {};
 
 Answers LookUpThroughTheTool(const std::filesystem::path& data, const std::vector<std::u16string>& queries,
-                             std::uint64_t halvesFrom, bool& halved)
+                             std::uint64_t partsFrom, std::uint64_t partBytes, bool& inParts)
 {
     lexorin::platform::ReadOnlyFile file;
     EXPECT_EQ(file.Open(data), 0);
     lexorin::CacheSettings settings;
-    settings.halvesFrom = halvesFrom;
+    settings.partsFrom = partsFrom;
+    settings.partBytes = partBytes;
     lexorin::IndexedLookUp index(file, data, settings);
     Answers answers{index.TooManyLines(), {}};
     for (const std::u16string& query : queries) {
@@ -293,30 +296,35 @@ Answers LookUpThroughTheTool(const std::filesystem::path& data, const std::vecto
         index.LookUp(query, true, lexorin::StandardWordClasses(true), answers.lines.back());
     }
     // Asked after the look-ups: an index that named a line wrongly is built again in one go.
-    halved = index.Halved();
+    inParts = index.BuiltInParts();
     index.Close();
     return answers;
 }
 
-TEST_P(HalvesTest, AnswersAsTheWindow)
+TEST_P(PartsTest, AnswersAsTheWindow)
 {
-    const HalvesCase& c = GetParam();
+    const PartsCase& c = GetParam();
     const std::vector<std::u16string> queries = {u"apple", u"APPLE", u"over", u"x"};
     lexorin::testing::TempDir dir;
     const std::filesystem::path data = dir.Write("en.dat", c.file);
     const Answers expected = Reference(c.file, queries, true, lexorin::StandardWordClasses(true));
-    bool halved = false;
-    const Answers inHalves = LookUpThroughTheTool(data, queries, 0, halved);
-    EXPECT_EQ(halved, c.halved);
-    EXPECT_EQ(inHalves.lines, expected.lines);
-    EXPECT_EQ(inHalves.tooManyLines, expected.tooManyLines);
-    const Answers inOneGo = LookUpThroughTheTool(data, queries, std::numeric_limits<std::uint64_t>::max(), halved);
-    EXPECT_FALSE(halved);
+    bool inParts = false;
+    const std::uint64_t partSizes[2] = {c.file.size() / 2 + 1, 7};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE("parts of " + std::to_string(partSizes[k]) + " bytes");
+        const Answers fromParts = LookUpThroughTheTool(data, queries, 0, partSizes[k], inParts);
+        EXPECT_EQ(inParts, c.inParts[k]);
+        EXPECT_EQ(fromParts.lines, expected.lines);
+        EXPECT_EQ(fromParts.tooManyLines, expected.tooManyLines);
+    }
+    const Answers inOneGo =
+        LookUpThroughTheTool(data, queries, std::numeric_limits<std::uint64_t>::max(), 0, inParts);
+    EXPECT_FALSE(inParts);
     EXPECT_EQ(inOneGo.lines, expected.lines);
     EXPECT_EQ(inOneGo.tooManyLines, expected.tooManyLines);
 }
 
-std::vector<HalvesCase> HalvesCases()
+std::vector<PartsCase> PartsCases()
 {
     const std::size_t capacity = std::size_t(DictionaryCapacity);
     std::string entries;
@@ -326,32 +334,32 @@ std::vector<HalvesCase> HalvesCases()
     const std::string two = "apple\tVerb\ttwo\n";
     const std::string longLine(capacity, 'x');
     return {
-        {"middle_inside_a_line", entries, true},
-        {"middle_at_a_line_start", one + two, true},
-        {"middle_one_past_a_line_start", one + two + "xx", true},
-        {"middle_on_a_crlf", "apple\tNoun\tone\r\napple\tNoun\ttwo\r\n", true},
-        {"no_lf_past_the_middle", one + "apple\tNoun\t" + std::string(100, 'x'), true},
-        {"last_line_without_lf", entries + "apple\tNoun\tlast", true},
-        {"empty", "", true},
-        {"eof_mark_in_the_first_half", one + "\x1a" + entries, true},
-        {"eof_mark_in_the_second_half", entries + "\x1a" + one, true},
-        {"eof_mark_at_the_middle", one + "\x1a" + std::string(14, 'x'), true},
-        {"eof_mark_inside_the_line_at_the_middle", one + "apple\tNoun\tcut\x1a" "xxxxxxxxxxxxxxxxxxxxxxxxxxx\n" + one,
-         true},
+        {"middle_inside_a_line", entries, {true, true}},
+        {"middle_at_a_line_start", one + two, {true, true}},
+        {"middle_one_past_a_line_start", one + two + "xx", {true, true}},
+        {"middle_on_a_crlf", "apple\tNoun\tone\r\napple\tNoun\ttwo\r\n", {true, true}},
+        {"no_lf_past_the_middle", one + "apple\tNoun\t" + std::string(100, 'x'), {true, true}},
+        {"last_line_without_lf", entries + "apple\tNoun\tlast", {true, true}},
+        {"empty", "", {true, true}},
+        {"eof_mark_in_the_first_half", one + "\x1a" + entries, {true, true}},
+        {"eof_mark_in_the_second_half", entries + "\x1a" + one, {true, true}},
+        {"eof_mark_at_the_middle", one + "\x1a" + std::string(14, 'x'), {true, true}},
+        {"eof_mark_inside_the_line_at_the_middle",
+         one + "apple\tNoun\tcut\x1a" "xxxxxxxxxxxxxxxxxxxxxxxxxxx\n" + one, {true, true}},
         {"lines_past_the_table_in_the_first_half",
-         Filler(capacity + 10) + "apple\tNoun\tpast\n" + longLine + "\n" + one, true},
-        {"the_table_filled_across_the_halves", one + longLine + "\n" + Filler(capacity - 3) + two, true},
+         Filler(capacity + 10) + "apple\tNoun\tpast\n" + longLine + "\n" + one, {true, false}},
+        {"the_table_filled_across_the_halves", one + longLine + "\n" + Filler(capacity - 3) + two, {true, true}},
         {"one_line_past_the_table_across_the_halves", one + longLine + "\n" + Filler(capacity - 3) + two +
                                                          "over\tNoun\tpast the table\n",
-         false},
+         {false, false}},
         {"the_table_filled_then_an_eof_mark_in_the_second_half",
-         one + longLine + "\n" + Filler(capacity - 3) + two + "\x1a" "over\tNoun\tpast the mark\n", true},
-        {"lines_past_the_table_in_the_second_half", one + longLine + "\n" + Filler(capacity) + two, false},
+         one + longLine + "\n" + Filler(capacity - 3) + two + "\x1a" "over\tNoun\tpast the mark\n", {true, true}},
+        {"lines_past_the_table_in_the_second_half", one + longLine + "\n" + Filler(capacity) + two, {false, false}},
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HalvesTest, ::testing::ValuesIn(HalvesCases()),
-                         [](const ::testing::TestParamInfo<HalvesCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, PartsTest, ::testing::ValuesIn(PartsCases()),
+                         [](const ::testing::TestParamInfo<PartsCase>& row) { return std::string(row.param.name); });
 
 } // namespace
 

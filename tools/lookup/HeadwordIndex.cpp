@@ -232,19 +232,22 @@ IndexImage BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& siz
 
 IndexImage IndexBuilder::Finish(std::uint64_t size, bool tooManyLines, const FileKey& key)
 {
-    return Finish({this}, size, tooManyLines, key);
+    const Piece whole{this, 0, entries_.size()};
+    return Finish({&whole, 1}, size, tooManyLines, key);
 }
 
-IndexImage IndexBuilder::Finish(std::initializer_list<const IndexBuilder*> parts, std::uint64_t size,
-                                bool tooManyLines, const FileKey& key)
+IndexImage IndexBuilder::Finish(std::span<const Piece> pieces, std::uint64_t size, bool tooManyLines,
+                                const FileKey& key)
 {
     std::size_t entryCount = 0;
-    for (const IndexBuilder* part : parts)
-        entryCount += part->entries_.size();
+    for (const Piece& piece : pieces)
+        entryCount += piece.last - piece.first;
     const auto forEachEntry = [&](auto&& visit) {
-        for (const IndexBuilder* part : parts)
-            for (const Entry& entry : part->entries_)
-                visit(entry);
+        for (const Piece& piece : pieces) {
+            const Entry* entries = piece.builder->entries_.data();
+            for (std::size_t k = piece.first; k < piece.last; ++k)
+                visit(entries[k]);
+        }
     };
     // About two entries a bucket: a look-up reads one bucket's entries, a few lines of cache,
     // and the buckets are half the bytes they would be at one entry each.
@@ -267,24 +270,37 @@ IndexImage IndexBuilder::Finish(std::initializer_list<const IndexBuilder*> parts
     header[Counts] = entryCount | std::uint64_t(bucketBits) << 32 | (tooManyLines ? TooManyLinesBit : 0);
     header[HeaderCheck] = HeaderHash(header);
 
-    // A counting sort by bucket keeps file order within each bucket. Its counts too are
-    // written all over: large pages spare a fault per small one.
-    std::vector<std::uint32_t, tolvexa::FillAllocator<std::uint32_t>> starts(buckets + 1, 0);
-    forEachEntry([&](const Entry& entry) { ++starts[(entry.tag & (buckets - 1)) + 1]; });
-    for (std::size_t b = 0; b < buckets; ++b)
-        starts[b + 1] += starts[b];
+    // A counting sort by bucket keeps file order within each bucket. Its counts are kept in the
+    // image's own bucket slots, which end up holding the starts: no other block to fault in.
     auto* bucketBytes = reinterpret_cast<unsigned char*>(image.data() + HeaderWords);
-    for (std::size_t b = 0; b <= buckets; ++b) {
-        const std::uint32_t stored = starts[b] ^ Scramble(b);
-        std::memcpy(bucketBytes + 4 * b, &stored, 4);
-    }
+    std::memset(bucketBytes, 0, BucketWords(buckets) * 8);
+    const auto slot = [&](std::size_t b) {
+        std::uint32_t value;
+        std::memcpy(&value, bucketBytes + 4 * b, 4);
+        return value;
+    };
+    const auto setSlot = [&](std::size_t b, std::uint32_t value) { std::memcpy(bucketBytes + 4 * b, &value, 4); };
+    const auto bucketOf = [&](const Entry& entry) { return std::size_t(entry.tag & (buckets - 1)); };
+    // Bucket b's count in slot b + 1, then where bucket b begins in slot b.
+    forEachEntry([&](const Entry& entry) { setSlot(bucketOf(entry) + 1, slot(bucketOf(entry) + 1) + 1); });
+    for (std::size_t b = 1; b <= buckets; ++b)
+        setSlot(b, slot(b) + slot(b - 1));
+    // Each entry to the next place of its bucket: slot b moves on to where bucket b ends, the
+    // start of bucket b + 1, so the slots go back by one afterwards.
     auto* entryBytes = reinterpret_cast<unsigned char*>(image.data() + HeaderWords + BucketWords(buckets));
     forEachEntry([&](const Entry& entry) {
-        unsigned char* at = entryBytes + EntryBytes * starts[entry.tag & (buckets - 1)]++;
+        const std::size_t b = bucketOf(entry);
+        const std::uint32_t place = slot(b);
+        setSlot(b, place + 1);
+        unsigned char* at = entryBytes + EntryBytes * place;
         std::memcpy(at, &entry.start, 8);
         std::memcpy(at + 8, &entry.length, 4);
         std::memcpy(at + 12, &entry.tag, 4);
     });
+    std::memmove(bucketBytes + 4, bucketBytes, 4 * buckets);
+    setSlot(0, 0);
+    for (std::size_t b = 0; b <= buckets; ++b)
+        setSlot(b, slot(b) ^ Scramble(b));
     return image;
 }
 

@@ -15,11 +15,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lexorin {
@@ -61,9 +62,35 @@ struct LineSpan {
     std::uint64_t length = 0;
 };
 
+// Large blocks as FillAllocator gives them, whose elements are left as they are when a vector
+// is sized: every word of an index image is written once it is made, so clearing it first would
+// only write it twice.
+template <typename T>
+struct ImageAllocator : tolvexa::FillAllocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = ImageAllocator<U>;
+    };
+    ImageAllocator() = default;
+    template <typename U>
+    ImageAllocator(const ImageAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* at) noexcept
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
 // An index image, in memory. A large one is filled into large pages where the system has them:
 // it is written once from end to end, and each fresh small page costs a fault.
-using IndexImage = std::vector<std::uint64_t, tolvexa::FillAllocator<std::uint64_t>>;
+using IndexImage = std::vector<std::uint64_t, ImageAllocator<std::uint64_t>>;
 
 // Builds the index image of a content from its runs of whole lines, as DataFileReader hands
 // them on, in order.
@@ -76,10 +103,18 @@ public:
     void Add(std::string_view run, std::uint64_t at);
     // The image, for the data file with the given key. `size` is the content's length.
     IndexImage Finish(std::uint64_t size, bool tooManyLines, const FileKey& key);
-    // The image of parts of one content built side by side, the parts in content order, each
-    // added at its own place in the content.
-    static IndexImage Finish(std::initializer_list<const IndexBuilder*> parts, std::uint64_t size, bool tooManyLines,
-                             const FileKey& key);
+    // How many entries the runs added so far hold: where the next run's begin.
+    std::size_t EntryCount() const noexcept { return entries_.size(); }
+
+    // Entries [first, last) of a builder: the lines of one part of a content.
+    struct Piece {
+        const IndexBuilder* builder;
+        std::size_t first;
+        std::size_t last;
+    };
+    // The image of a content whose parts were built side by side, perhaps several by one
+    // builder: the pieces in content order, each part's runs added at their places in the content.
+    static IndexImage Finish(std::span<const Piece> pieces, std::uint64_t size, bool tooManyLines, const FileKey& key);
 
 private:
     struct Entry {

@@ -1,13 +1,10 @@
 #include "IndexedLookUp.h"
 
 #include "DataFileReader.h"
+#include "IndexInParts.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <functional>
-#include <system_error>
-#include <thread>
 
 namespace lexorin {
 
@@ -19,114 +16,6 @@ constexpr std::size_t MostLinesReadAt = 1024;
 bool Settled(const FileKey& key, std::int64_t now)
 {
     return now - std::max(key.modified, key.changed) > SettledAfter;
-}
-
-// Bytes [from, to) of the file open on the handle, read at their offsets, so that two threads
-// can read one open file at once. A read that fails or falls short fails: the file is then read
-// in one go from its start, which says why.
-class FilePart final : public ByteSource {
-public:
-    FilePart(std::intptr_t handle, std::uint64_t from, std::uint64_t to) : handle_(handle), at_(from), to_(to) {}
-
-    std::int32_t Read(void* buffer, std::size_t size, std::size_t& got) override
-    {
-        got = std::size_t(std::min<std::uint64_t>(size, to_ - at_));
-        if (got > 0 && !cache::ReadAt(handle_, at_, buffer, got)) {
-            got = 0;
-            return ReadFault;
-        }
-        at_ += got;
-        return 0;
-    }
-    std::int32_t Close() override { return 0; }
-    std::optional<std::uintmax_t> ExpectedSize() const override { return to_ - at_; }
-
-private:
-    static constexpr std::int32_t ReadFault = 30;
-    std::intptr_t handle_;
-    std::uint64_t at_;
-    std::uint64_t to_;
-};
-
-// One part of the file indexed through the core's reader, as if its bytes were all there is.
-struct IndexedPart {
-    explicit IndexedPart(std::uint64_t bytes) : builder(bytes) {}
-
-    IndexBuilder builder;
-    std::uint64_t size = 0; // of the content handed on
-    std::size_t lines = 0;
-    bool tooManyLines = false;
-    bool done = false; // false when a read or an allocation failed
-};
-
-void IndexPart(std::intptr_t handle, std::uint64_t from, std::uint64_t to, IndexedPart& part) noexcept
-{
-    try {
-        FilePart source(handle, from, to);
-        DataFileReader reader(source);
-        for (std::string_view run = reader.NextRun(); !run.empty(); run = reader.NextRun()) {
-            part.builder.Add(run, from + part.size);
-            part.size += run.size();
-        }
-        part.lines = reader.Lines();
-        part.tooManyLines = reader.TooManyLines();
-        part.done = true;
-    } catch (...) {
-    }
-}
-
-// Where the first line that begins at or after `at` (at least 1) begins: one past the first LF
-// from at - 1 on, or the file's size when no LF follows. nullopt when a read fails.
-std::optional<std::uint64_t> LineStartFrom(std::intptr_t handle, std::uint64_t at, std::uint64_t size)
-{
-    char bytes[4096];
-    for (std::uint64_t from = at - 1; from < size; from += sizeof bytes) {
-        const auto count = std::size_t(std::min<std::uint64_t>(sizeof bytes, size - from));
-        if (!cache::ReadAt(handle, from, bytes, count))
-            return std::nullopt;
-        if (const void* lf = std::memchr(bytes, '\n', count))
-            return from + std::uint64_t(static_cast<const char*>(lf) - bytes) + 1;
-    }
-    return size;
-}
-
-// The index of the file open on the handle, whose key is `key`, built in two halves at once:
-// the second, from the first line start past the middle on, in a thread of its own. Each half is
-// read by the core's reader as a whole content of its own. The first half's content is the
-// whole when it ends early (at a 0x1A, or with lines past the table's last); else the two stand
-// for the whole when the lines of both fit the table. nullopt when the halves cannot tell (a read
-// failed, the lines overflow the table in the second half): the file is then read in one go.
-std::optional<IndexImage> BuildIndexInHalves(std::intptr_t handle, const FileKey& key, std::uint64_t& size,
-                                             bool& tooManyLines)
-{
-    const std::optional<std::uint64_t> middle = LineStartFrom(handle, std::max<std::uint64_t>(key.size / 2, 1), key.size);
-    if (!middle)
-        return std::nullopt;
-    IndexedPart first(*middle);
-    IndexedPart second(key.size - *middle);
-    std::thread worker;
-    if (*middle < key.size) {
-        try {
-            worker = std::thread(IndexPart, handle, *middle, key.size, std::ref(second));
-        } catch (const std::system_error&) {
-            return std::nullopt;
-        }
-    }
-    IndexPart(handle, 0, *middle, first);
-    if (worker.joinable())
-        worker.join();
-    if (!first.done)
-        return std::nullopt;
-    if (first.tooManyLines || first.size < *middle || *middle == key.size) {
-        size = first.size;
-        tooManyLines = first.tooManyLines;
-        return first.builder.Finish(size, tooManyLines, key);
-    }
-    if (!second.done || second.tooManyLines || first.lines + second.lines > std::size_t(DictionaryCapacity))
-        return std::nullopt;
-    size = first.size + second.size;
-    tooManyLines = false;
-    return IndexBuilder::Finish({&first.builder, &second.builder}, size, tooManyLines, key);
 }
 
 } // namespace
@@ -165,21 +54,22 @@ IndexedLookUp::IndexedLookUp(platform::ReadOnlyFile& file, const std::filesystem
         }
         mapped_.reset();
     }
-    // The file is read once, in two halves at once where it is large enough, each through a
-    // buffer of about one read; the lines that answer are read again from it afterwards.
+    // The file is read once, in parts at once where it is large enough, each through a buffer
+    // of about one read; the lines that answer are read again from it afterwards.
     std::uint64_t size = 0;
     bool tooManyLines = false;
     bool built = true;
-    if (key_ && key_->size >= settings_.halvesFrom) {
-        std::optional<IndexImage> halves = BuildIndexInHalves(file_.NativeHandle(), *key_, size, tooManyLines);
-        built = halved_ = halves.has_value();
+    if (key_ && key_->size >= settings_.partsFrom) {
+        std::optional<IndexImage> parts =
+            BuildIndexInParts(file_.NativeHandle(), *key_, settings_.partBytes, size, tooManyLines);
+        built = builtInParts_ = parts.has_value();
         if (built)
-            built_ = std::move(*halves);
+            built_ = std::move(*parts);
     } else {
         built_ = BuildIndex(file_, key_.value_or(FileKey{}), size, tooManyLines);
     }
     if (!built || !key_ || cache::KeyOfOpenFile(file_.NativeHandle()) != key_) {
-        // The halves could not stand for the file, or it changed while it was read: the content
+        // The parts could not stand for the file, or it changed while it was read: the content
         // read whole, in one go, is indexed.
         TakeWholeContent(false);
         return;
@@ -231,7 +121,7 @@ void IndexedLookUp::IndexContent(const std::optional<FileKey>& key)
     view_ = *IndexView::Open(built_.data(), built_.size() * sizeof(built_[0]), indexed);
     mapped_.reset();
     origin_ = IndexOrigin::Built;
-    halved_ = false;
+    builtInParts_ = false;
     if (key)
         Cache(*key);
 }

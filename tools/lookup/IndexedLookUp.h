@@ -31,14 +31,17 @@ enum class IndexOrigin {
     BuiltAndCached, // built from the file and written to the cache
 };
 
-// From this size on, a file whose index must be built is read in two halves at once, a thread
-// each: below it a second thread gains less than its start costs.
-inline constexpr std::uint64_t HalvesFrom = std::uint64_t(1) << 20;
+// From this size on, a file whose index must be built is read in parts at once, a part per
+// thread (IndexInParts.h): below it a second thread gains less than its start costs. More parts
+// than threads, for a thread that starts late to take fewer, cost more than they gained on two
+// cores (bench/README.md).
+inline constexpr std::uint64_t PartsFrom = std::uint64_t(1) << 20;
 
 struct CacheSettings {
     std::optional<std::filesystem::path> folder; // none: nothing is read from or written to a cache
     std::int64_t (*now)() = cache::Now;
-    std::uint64_t halvesFrom = HalvesFrom;
+    std::uint64_t partsFrom = PartsFrom;
+    std::uint64_t partBytes = 0; // 0: a part per thread
 };
 
 // The user's cache folder and the system's clock.
@@ -62,8 +65,8 @@ public:
 
     bool TooManyLines() const noexcept { return view_.TooManyLines(); }
     IndexOrigin Origin() const noexcept { return origin_; }
-    // Whether the index in use was built from the file in two halves at once.
-    bool Halved() const noexcept { return halved_; }
+    // Whether the index in use was built from the file in parts at once.
+    bool BuiltInParts() const noexcept { return builtInParts_; }
 
     // Appends the query's lines to out, in file order. Reads the lines from the file; past a
     // thousand lines, or when the file no longer holds what the index describes, the whole
@@ -85,7 +88,7 @@ private:
     std::filesystem::path path_;
     CacheSettings settings_;
     IndexOrigin origin_ = IndexOrigin::Built;
-    bool halved_ = false;
+    bool builtInParts_ = false;
     std::optional<FileKey> key_; // the open file's, when it held still while it was indexed
     std::unique_ptr<cache::MappedFile> mapped_;
     IndexImage built_;
