@@ -191,7 +191,7 @@ IndexBuilder::IndexBuilder(std::uint64_t size) : hasher_(std::make_unique<Hasher
 
 IndexBuilder::~IndexBuilder() = default;
 
-void IndexBuilder::Add(std::string_view run, std::uint64_t at)
+void IndexBuilder::Add(std::string_view run)
 {
     // Every line is an entry of the index, named by what stands before its first TAB: a line
     // that is no entry by the core's rules (not two TABs) is judged so when it is read, and
@@ -199,8 +199,7 @@ void IndexBuilder::Add(std::string_view run, std::uint64_t at)
     const auto* bytes = reinterpret_cast<const unsigned char*>(run.data());
     std::size_t start = 0;
     const auto line = [&](std::size_t end) {
-        entries_.push_back(
-            {at + start, std::uint32_t(end - start), std::uint32_t((*hasher_)(bytes + start, end - start) >> 32)});
+        entries_.push_back({std::uint32_t(end - start), std::uint32_t((*hasher_)(bytes + start, end - start) >> 32)});
     };
     tolvexa::ForEachOccurrence(bytes, run.size(), static_cast<unsigned char>('\n'), [&](std::size_t found) {
         line(found);
@@ -213,7 +212,7 @@ void IndexBuilder::Add(std::string_view run, std::uint64_t at)
 IndexImage BuildIndex(std::string_view content, bool tooManyLines, const FileKey& key)
 {
     IndexBuilder builder(content.size());
-    builder.Add(content, 0);
+    builder.Add(content);
     return builder.Finish(content.size(), tooManyLines, key);
 }
 
@@ -223,7 +222,7 @@ IndexImage BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& siz
     DataFileReader reader(source);
     size = 0;
     for (std::string_view run = reader.NextRun(); !run.empty(); run = reader.NextRun()) {
-        builder.Add(run, size);
+        builder.Add(run);
         size += run.size();
     }
     tooManyLines = reader.TooManyLines();
@@ -232,7 +231,7 @@ IndexImage BuildIndex(ByteSource& source, const FileKey& key, std::uint64_t& siz
 
 IndexImage IndexBuilder::Finish(std::uint64_t size, bool tooManyLines, const FileKey& key)
 {
-    const Piece whole{this, 0, entries_.size()};
+    const Piece whole{this, 0, entries_.size(), 0};
     return Finish({&whole, 1}, size, tooManyLines, key);
 }
 
@@ -242,11 +241,15 @@ IndexImage IndexBuilder::Finish(std::span<const Piece> pieces, std::uint64_t siz
     std::size_t entryCount = 0;
     for (const Piece& piece : pieces)
         entryCount += piece.last - piece.first;
+    // Calls visit(entry, start) for each line in content order.
     const auto forEachEntry = [&](auto&& visit) {
         for (const Piece& piece : pieces) {
             const Entry* entries = piece.builder->entries_.data();
-            for (std::size_t k = piece.first; k < piece.last; ++k)
-                visit(entries[k]);
+            std::uint64_t start = piece.from;
+            for (std::size_t k = piece.first; k < piece.last; ++k) {
+                visit(entries[k], start);
+                start += std::uint64_t(entries[k].length) + 1;
+            }
         }
     };
     // About two entries a bucket: a look-up reads one bucket's entries, a few lines of cache,
@@ -282,18 +285,19 @@ IndexImage IndexBuilder::Finish(std::span<const Piece> pieces, std::uint64_t siz
     const auto setSlot = [&](std::size_t b, std::uint32_t value) { std::memcpy(bucketBytes + 4 * b, &value, 4); };
     const auto bucketOf = [&](const Entry& entry) { return std::size_t(entry.tag & (buckets - 1)); };
     // Bucket b's count in slot b + 1, then where bucket b begins in slot b.
-    forEachEntry([&](const Entry& entry) { setSlot(bucketOf(entry) + 1, slot(bucketOf(entry) + 1) + 1); });
+    forEachEntry(
+        [&](const Entry& entry, std::uint64_t) { setSlot(bucketOf(entry) + 1, slot(bucketOf(entry) + 1) + 1); });
     for (std::size_t b = 1; b <= buckets; ++b)
         setSlot(b, slot(b) + slot(b - 1));
     // Each entry to the next place of its bucket: slot b moves on to where bucket b ends, the
     // start of bucket b + 1, so the slots go back by one afterwards.
     auto* entryBytes = reinterpret_cast<unsigned char*>(image.data() + HeaderWords + BucketWords(buckets));
-    forEachEntry([&](const Entry& entry) {
+    forEachEntry([&](const Entry& entry, std::uint64_t start) {
         const std::size_t b = bucketOf(entry);
         const std::uint32_t place = slot(b);
         setSlot(b, place + 1);
         unsigned char* at = entryBytes + EntryBytes * place;
-        std::memcpy(at, &entry.start, 8);
+        std::memcpy(at, &start, 8);
         std::memcpy(at + 8, &entry.length, 4);
         std::memcpy(at + 12, &entry.tag, 4);
     });

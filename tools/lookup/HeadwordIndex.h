@@ -99,26 +99,29 @@ public:
     // `size`: about how long the content is, 0 when unknown.
     explicit IndexBuilder(std::uint64_t size);
     ~IndexBuilder();
-    // The run's lines; `at` is where the run begins in the content.
-    void Add(std::string_view run, std::uint64_t at);
+    // The run's lines. A builder's runs follow one another in the content.
+    void Add(std::string_view run);
     // The image, for the data file with the given key. `size` is the content's length.
     IndexImage Finish(std::uint64_t size, bool tooManyLines, const FileKey& key);
     // How many entries the runs added so far hold: where the next run's begin.
     std::size_t EntryCount() const noexcept { return entries_.size(); }
 
-    // Entries [first, last) of a builder: the lines of one part of a content.
+    // Entries [first, last) of a builder: the lines of one part of a content, the first of
+    // them at `from`.
     struct Piece {
         const IndexBuilder* builder;
         std::size_t first;
         std::size_t last;
+        std::uint64_t from;
     };
     // The image of a content whose parts were built side by side, perhaps several by one
     // builder: the pieces in content order, each part's runs added at their places in the content.
     static IndexImage Finish(std::span<const Piece> pieces, std::uint64_t size, bool tooManyLines, const FileKey& key);
 
 private:
+    // A line's start is where the line before it ended, one past its LF: only the lengths are
+    // kept while the lines are read, and half the bytes written.
     struct Entry {
-        std::uint64_t start;
         std::uint32_t length;
         std::uint32_t tag; // the upper half of the headword's hash
     };

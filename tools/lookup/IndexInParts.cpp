@@ -60,12 +60,12 @@ struct IndexedPart {
 
 void IndexPart(std::intptr_t handle, IndexBuilder& builder, IndexedPart& part) noexcept
 {
-    part.piece = {&builder, builder.EntryCount(), builder.EntryCount()};
+    part.piece = {&builder, builder.EntryCount(), builder.EntryCount(), part.from};
     try {
         FilePart source(handle, part.from, part.to);
         DataFileReader reader(source);
         for (std::string_view run = reader.NextRun(); !run.empty(); run = reader.NextRun()) {
-            builder.Add(run, part.from + part.size);
+            builder.Add(run);
             part.size += run.size();
         }
         part.piece.last = builder.EntryCount();
