@@ -1,10 +1,11 @@
 // The command-line tool's index against the window's look-ups: the loader's ReadDictionary into
-// a full table, then LookUpLines, on the same bytes. The index is built twice, through the
-// reader's recycled buffer as the tool builds it from the file and from the whole content as it
-// builds it from memory; both images must be the same bytes, report the same failure as the
-// loader, or the same warning and the same lines for every query. A damaged copy of the image,
-// as a cache file may come back, must be refused, or answer a part of those lines in their
-// order: never a line that is not one of them.
+// a full table, then LookUpLines, on the same bytes. The index is built three times: through the
+// reader's recycled buffer as the tool builds it from the file, from the whole content as it
+// builds it from memory, and from the bytes as a file cut into parts read at once as it builds
+// a large file's. The images must be the same bytes, report the same failure as the loader, or
+// the same warning and the same lines for every query. A damaged copy of the image, as a cache
+// file may come back, must be refused, or answer a part of those lines in their order: never a
+// line that is not one of them.
 //
 // Input: an eight-byte header, three bytes per query, then the file's bytes.
 //   byte 0     bit 0: ignore case; bit 1: reads fail at the offset in bytes 4-5 (code 23);
@@ -19,7 +20,8 @@
 //   and the readers' second full read; such an input costs the readers a few hundred kilobytes,
 //   hence a target of its own that runs fewer inputs)
 //   bytes 4-5  the offset of the read failure within the file's own bytes
-//   byte 6     number of queries - 1 (two low bits)
+//   byte 6     number of queries - 1 (two low bits); the size of the parts (the other six,
+//              PartBytes)
 //   byte 7     the filler lines of direct_lookup_capacity_fuzz
 //   per query  mode, a, b:
 //     mode % 5 == 0  the headword of a loaded line (a picks it)
@@ -31,6 +33,7 @@
 #include "Exceptions.h"
 #include "FakeSource.h"
 #include "HeadwordIndex.h"
+#include "IndexInParts.h"
 #include "LookUpCore.h"
 #include "Utf8.h"
 
@@ -40,10 +43,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +90,33 @@ Outcome Capture(Body&& body)
 
 // The filler comes in reads as large as asked, the input's own bytes in the chunks byte 0 picks:
 // reads of a few bytes over the filler would cost seconds per input and try nothing new.
+// byte 6's upper six bits: 0 for a part per thread, else parts of 2^(n % 24) bytes.
+std::uint64_t PartBytes(std::uint8_t byte)
+{
+    const unsigned n = byte >> 2;
+    return n == 0 ? 0 : std::uint64_t(1) << (n % 24);
+}
+
+// The index of the bytes as a file, built in parts; nullopt when the parts cannot stand for it.
+std::optional<lexorin::IndexImage> PartsImage(const std::string& bytes, const lexorin::FileKey& key,
+                                              std::uint64_t partBytes)
+{
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("direct_lookup_fuzz-" + std::to_string(::getpid()) + ".dat");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        Require(bool(out));
+    }
+    lexorin::platform::ReadOnlyFile file;
+    Require(file.Open(path) == 0);
+    std::uint64_t size = 0;
+    bool tooMany = false;
+    std::optional<lexorin::IndexImage> image = lexorin::BuildIndexInParts(file.NativeHandle(), key, partBytes, size, tooMany);
+    file.Close();
+    return image;
+}
+
 lexorin::testing::FakeSource MakeSource(const std::string& file, std::size_t fillerBytes, std::uint8_t flags,
                                         std::size_t failAt)
 {
@@ -270,6 +304,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(content.size == contentSize && content.tooManyLines == tooMany);
     const lexorin::IndexImage whole = lexorin::BuildIndex(content.View(), content.tooManyLines, key);
     Require(whole == streamed);
+
+    // The file cut into parts read at once, as the tool indexes a large file: the same bytes
+    // again, unless lines run past the table's last slot, where the parts may leave it to a
+    // reading in one go.
+    {
+        const std::optional<lexorin::IndexImage> parts = PartsImage(file, key, PartBytes(data[6]));
+        Require(parts ? *parts == whole : tooMany);
+    }
 
     const auto answer = [&](const void* image, std::size_t bytes, const std::u16string& query, ResultLines& lines) {
         const std::optional<lexorin::IndexView> view = lexorin::IndexView::Open(image, bytes, key);
