@@ -394,12 +394,4 @@ void ForEachOccurrence(const Unit* text, std::size_t size, Unit unit, Found foun
     detail::ForEachOf(text, size, units, found);
 }
 
-// The same for every place of either of two units: one pass where two would each read the text.
-template <typename Unit, typename Found>
-void ForEachOccurrenceOfEither(const Unit* text, std::size_t size, Unit a, Unit b, Found found)
-{
-    const Unit units[] = {a, b};
-    detail::ForEachOf(text, size, units, found);
-}
-
 } // namespace tolvexa

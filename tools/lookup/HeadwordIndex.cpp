@@ -184,9 +184,9 @@ FileContent ReadContent(ByteSource& source)
 
 IndexBuilder::IndexBuilder(std::uint64_t size) : hasher_(std::make_unique<Hasher>())
 {
-    // An entry takes at least three bytes, its two TABs and an LF. Pages reserved and not filled
-    // cost nothing.
-    entries_.reserve(std::size_t(std::min<std::uint64_t>(size / 3 + 1, std::uint64_t(DictionaryCapacity))));
+    // A line is an entry, and takes at least one byte, its LF; the table takes no more lines
+    // than its capacity. Pages reserved and not filled cost nothing.
+    entries_.reserve(std::size_t(std::min<std::uint64_t>(size + 1, std::uint64_t(DictionaryCapacity))));
 }
 
 IndexBuilder::~IndexBuilder() = default;
