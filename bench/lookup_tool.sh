@@ -35,7 +35,8 @@ done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-export XDG_CACHE_HOME=$out/cache
+# Absolute: the tool takes a relative XDG_CACHE_HOME for none and would use ~/.cache.
+export XDG_CACHE_HOME=$PWD/$out/cache
 
 # run_case CASE FILE WORD: one process of the case
 run_case() {
@@ -83,6 +84,8 @@ for pair in "$real apple" "$full run"; do
   read -r file word <<<"$pair"
   # Warm the page cache and the tool's pages.
   for c in read one 1k; do run_case "$c" "$file" "$word"; done
+  compgen -G "$XDG_CACHE_HOME/lexorin/lookup-*.idx" >/dev/null ||
+    { echo "lookup_tool.sh: the tool wrote no index into $XDG_CACHE_HOME" >&2; exit 1; }
   cases=(read one first 1k)
   for ((r = 0; r < runs; r++)); do
     for ((k = 0; k < ${#cases[@]}; k++)); do
