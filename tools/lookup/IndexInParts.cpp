@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,8 +15,8 @@ namespace lexorin {
 namespace {
 
 constexpr std::uint64_t MostParts = 64;
-// Threads beyond the first, at most: the reads and the searches of a part keep a core busy, and
-// past a few the parts' writing of entries and the copies out of the file cache gain little.
+// Threads beyond the calling one, at most: a part's reading and searching keep a core busy, and
+// a build of a few tens of milliseconds gains little from more; more were never measured.
 constexpr unsigned MostHelpers = 3;
 
 // Bytes [from, to) of the file open on the handle, read at their offsets, so that threads can
@@ -136,8 +135,8 @@ void IndexParts(std::intptr_t handle, std::uint64_t size, std::vector<IndexedPar
         try {
             IndexBuilder& builder = builders.emplace_back(size);
             threads.emplace_back(work, std::ref(builder));
-        } catch (const std::system_error&) {
-            break; // the threads there are take the parts
+        } catch (...) { // no thread or no memory for its builder: the threads there are take the parts
+            break;
         }
     }
     work(builders.front());
