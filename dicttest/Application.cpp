@@ -28,7 +28,7 @@ void Application::CreateForm(DictionaryLoad& load)
 {
     AwaitBeforeMainForm();
     MakeMainForm(&load);
-    AwaitOrEnd(load.Finished()); // FormCreate's LoadDictionary then finds the table ready
+    AwaitOrEnd(load.Read()); // FormCreate then finds the file read
     RunFormCreate();
 }
 

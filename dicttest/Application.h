@@ -33,8 +33,9 @@ public:
     // hidden. FormCreate loads the data file itself.
     void CreateForm();
     // The same with the load begun at program entry: the window is built once what it needs has
-    // been read (AwaitBeforeMainForm), and FormCreate takes the table of load. While it waits, the
-    // end of the session ends the program at once (see AwaitOrEnd).
+    // been read (AwaitBeforeMainForm), and FormCreate runs once load has read the file; the
+    // window's first look-up takes the table. While it waits, the end of the session ends the
+    // program at once (see AwaitOrEnd).
     void CreateForm(DictionaryLoad& load);
 
     // Shows the main window and runs the message loop until it has been closed. An exception that

@@ -14,23 +14,23 @@ namespace lexorin {
 
 #ifdef _WIN32
 
-BackgroundWork::Notice::Notice()
+Notice::Notice()
 {
     handle_ = CreateEventW(nullptr, TRUE, FALSE, nullptr); // manual reset: stays signalled
 }
 
-BackgroundWork::Notice::~Notice()
+Notice::~Notice()
 {
     if (Valid())
         CloseHandle(handle_);
 }
 
-void BackgroundWork::Notice::Give() noexcept { SetEvent(handle_); }
+void Notice::Give() noexcept { SetEvent(handle_); }
 
 #else
 
 // A pipe whose read end becomes readable with the one byte the thread writes, and stays so.
-BackgroundWork::Notice::Notice()
+Notice::Notice()
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -39,7 +39,7 @@ BackgroundWork::Notice::Notice()
     writeEnd_ = ends[1];
 }
 
-BackgroundWork::Notice::~Notice()
+Notice::~Notice()
 {
     if (Valid()) {
         ::close(handle_);
@@ -47,7 +47,7 @@ BackgroundWork::Notice::~Notice()
     }
 }
 
-void BackgroundWork::Notice::Give() noexcept
+void Notice::Give() noexcept
 {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(writeEnd_, &byte, 1);

@@ -24,6 +24,25 @@ inline constexpr Waitable NoWaitable = -1;
 
 } // namespace platform
 
+// A handle that becomes ready once, when it is given, and stays so: what a thread tells the
+// waits that watch its handle beside other things.
+class Notice {
+public:
+    Notice(); // holds no handle when the platform has none to give
+    ~Notice();
+    Notice(const Notice&) = delete;
+    Notice& operator=(const Notice&) = delete;
+    bool Valid() const { return handle_ != platform::NoWaitable; }
+    platform::Waitable Handle() const { return handle_; }
+    void Give() noexcept;
+
+private:
+    platform::Waitable handle_ = platform::NoWaitable;
+#ifndef _WIN32
+    int writeEnd_ = -1;
+#endif
+};
+
 class BackgroundWork {
 public:
     // Starts work on a thread; work catches its own exceptions. When no thread can be had,
@@ -43,24 +62,7 @@ public:
     void Wait();
 
 private:
-    // Set once, by the thread, as its last step.
-    class Notice {
-    public:
-        Notice(); // holds no handle when the platform has none to give
-        ~Notice();
-        Notice(const Notice&) = delete;
-        Notice& operator=(const Notice&) = delete;
-        bool Valid() const { return handle_ != platform::NoWaitable; }
-        platform::Waitable Handle() const { return handle_; }
-        void Give() noexcept;
-
-    private:
-        platform::Waitable handle_ = platform::NoWaitable;
-#ifndef _WIN32
-        int writeEnd_ = -1;
-#endif
-    };
-
+    // Given by the thread as its last step.
     Notice finished_;
     std::thread thread_;
     bool waited_ = false;

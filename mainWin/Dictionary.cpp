@@ -57,16 +57,21 @@ class RowsFill {
 public:
     explicit RowsFill(DataFileReader& reader) : reader_(reader) {}
 
-    // Adds a row for every line of the content; a failed read is raised once the lines read
-    // before it are in.
-    void ReadLines()
+    // Reads the content whole and makes a row for each of its lines, to be filled by CutLines;
+    // returns a failed read, the lines read before it kept.
+    std::exception_ptr ReadContent()
     {
         const std::exception_ptr failed = reader_.ReadContent();
         rows_ = std::make_shared<tolvexa::FieldRows>(std::int32_t(reader_.Lines()));
+        return failed;
+    }
+
+    void CutLines()
+    {
+        if (rows_ == nullptr)
+            return;
         while (rows_->Rows() < rows_->Capacity() && !reader_.AtEndOfContent())
             AddLine(reader_.ReadLine());
-        if (failed)
-            std::rethrow_exception(failed);
     }
 
     // The columns become the rows read, every later slot empty.
@@ -131,35 +136,64 @@ private:
     std::vector<unsigned char> narrowed_;
 };
 
-// Fills the table from the reader; returns whether the file has more lines. The rows read are
-// shared with the columns on every way out.
-bool ReadLines(DataFileReader& reader, DictionaryTable& table)
-{
-    RowsFill fill(reader);
-    try {
-        fill.ReadLines();
-    } catch (...) {
-        fill.ShareWith(table);
-        throw;
-    }
-    fill.ShareWith(table);
-    return reader.TooManyLines();
-}
-
 } // namespace
 
 ETooManyLines::ETooManyLines() : Exception(TooManyLinesMessage()) {}
 
+struct TwoStepLoad::Lines {
+    explicit Lines(ByteSource& source) : reader(source, DataFileReader::Runs::Kept), fill(reader) {}
+    DataFileReader reader;
+    RowsFill fill;
+};
+
+namespace {
+
+// Reads the source whole, closing it on every way out, into lines that CutLines then cuts;
+// returns what the load raises. Columns not at full size are created at full size first.
+std::exception_ptr ReadWhole(ByteSource& source, DictionaryTable& table,
+                             std::unique_ptr<TwoStepLoad::Lines>& lines) noexcept
+{
+    try {
+        const bool tooManyLines = ReadAndClose(source, [&] {
+            if (!AtFullSize(table))
+                CreateColumns(table);
+            lines = std::make_unique<TwoStepLoad::Lines>(source);
+            if (const std::exception_ptr failed = lines->fill.ReadContent())
+                std::rethrow_exception(failed);
+            return lines->reader.TooManyLines();
+        });
+        if (tooManyLines)
+            throw ETooManyLines();
+        return nullptr;
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
+// Cuts the lines read into rows, which the columns share on every way out.
+void CutLines(std::unique_ptr<TwoStepLoad::Lines>& lines, DictionaryTable& table)
+{
+    if (lines == nullptr)
+        return;
+    const std::unique_ptr<TwoStepLoad::Lines> cut = std::move(lines);
+    try {
+        cut->fill.CutLines();
+    } catch (...) {
+        cut->fill.ShareWith(table);
+        throw;
+    }
+    cut->fill.ShareWith(table);
+}
+
+} // namespace
+
 void ReadDictionary(ByteSource& source, DictionaryTable& table)
 {
-    const bool tooManyLines = ReadAndClose(source, [&] {
-        if (!AtFullSize(table))
-            CreateColumns(table);
-        DataFileReader reader(source, DataFileReader::Runs::Kept);
-        return ReadLines(reader, table);
-    });
-    if (tooManyLines)
-        throw ETooManyLines();
+    std::unique_ptr<TwoStepLoad::Lines> lines;
+    const std::exception_ptr error = ReadWhole(source, table, lines);
+    CutLines(lines, table);
+    if (error)
+        std::rethrow_exception(error);
 }
 
 namespace {
@@ -196,10 +230,31 @@ ExecutableLocation LocateExecutable()
     return executable;
 }
 
+TwoStepLoad::TwoStepLoad() = default;
+
+TwoStepLoad::~TwoStepLoad() = default;
+
+std::exception_ptr TwoStepLoad::Read(DictionaryTable& table, const ExecutableLocation& executable) noexcept
+{
+    try {
+        CreateColumns(table);
+        if (const std::int32_t code = file_.Open(DataFilePath(executable)); code != 0)
+            throw MakeIOError(code);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return ReadWhole(file_, table, lines_);
+}
+
+void TwoStepLoad::Fill(DictionaryTable& table) { CutLines(lines_, table); }
+
 void LoadDictionaryBesideExecutable(DictionaryTable& table, const ExecutableLocation& executable)
 {
-    CreateColumns(table);
-    FillFromFile(DataFilePath(executable), table);
+    TwoStepLoad load;
+    const std::exception_ptr error = load.Read(table, executable);
+    load.Fill(table);
+    if (error)
+        std::rethrow_exception(error);
 }
 
 std::filesystem::path DictionaryPath() { return DataFilePath(LocateExecutable()); }

@@ -7,7 +7,9 @@
 #include "TolvexaCommon.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <type_traits>
 
 namespace lexorin {
@@ -64,6 +66,29 @@ void LoadDictionary();
 // then "en.dat" beside the executable is loaded. An executable whose directory was not found
 // raises EInOutError with the code of that failure, the columns already at full size.
 void LoadDictionaryBesideExecutable(DictionaryTable& table, const ExecutableLocation& executable = LocateExecutable());
+
+// LoadDictionaryBesideExecutable in two steps, for a caller that wants the load's outcome before
+// its table: Read creates the columns at full size and reads the data file whole, as far as the
+// table takes it, and returns what the load raises (null when nothing); Fill then cuts the lines
+// read into the same table, which holds the same entries as after the load in one go. Fill
+// raises only what a load in one go would have raised before Read's error, a lack of memory.
+class TwoStepLoad {
+public:
+    TwoStepLoad();
+    ~TwoStepLoad();
+    TwoStepLoad(const TwoStepLoad&) = delete;
+    TwoStepLoad& operator=(const TwoStepLoad&) = delete;
+
+    std::exception_ptr Read(DictionaryTable& table, const ExecutableLocation& executable) noexcept;
+    void Fill(DictionaryTable& table);
+
+    // The lines read and not yet cut: the file's reader and the rows made for its lines.
+    struct Lines;
+
+private:
+    platform::ReadOnlyFile file_;
+    std::unique_ptr<Lines> lines_;
+};
 
 // The path LoadDictionary reads: "en.dat" beside the executable. Raises EInOutError when the
 // executable's directory cannot be found.

@@ -8,6 +8,7 @@
 #include "Exceptions.h"
 #include "qt/FontConfiguration.h"
 #include "QtTestSupport.h"
+#include "WaitableReady.h"
 #include "SessionEnd.h"
 #include "qt/mainFrm.h"
 
@@ -101,6 +102,8 @@ private slots:
     // dicttest starts reading the data file at entry, beside Qt's own start-up.
     void startWithLoadBegunAtEntry_data();
     void startWithLoadBegunAtEntry();
+    // The window's first paint lets that load cut its lines, with no look-up asking for them.
+    void firstPaintLetsTheLoadCut();
     void windowIcon();
     void sessionEndSignals_data();
     void sessionEndSignals();
@@ -286,11 +289,35 @@ void AppTest::startWithLoadBegunAtEntry()
     QCOMPARE(seenBoxes, boxes);
     QCOMPARE(marksSetBeforeBox, !boxes.isEmpty());
     QVERIFY(!mainFrm->isVisible());
-    QCOMPARE(Dictionary.Words.Length(), DictionaryCapacity);
+    QCOMPARE(Dictionary.Words.Length(), 0); // the first look-up takes the table
 
     QCOMPARE(TypeOnceRunningThenClose(app, QStringLiteral("cat")), found);
+    QCOMPARE(Dictionary.Words.Length(), DictionaryCapacity);
     app->ShutDown();
     QCOMPARE(Dictionary.Words.Length(), 0);
+}
+
+void AppTest::firstPaintLetsTheLoadCut()
+{
+    testing::WriteDataFile("cat\tNoun\ta small feline\n");
+    DictionaryLoad load;
+    FontConfigurationLoad fonts;
+    auto* app = static_cast<TApplication*>(QCoreApplication::instance());
+    app->CreateForm(load, fonts);
+    QVERIFY(!testing::Ready(load.Finished(), 20)); // nothing painted yet
+    bool cut = false;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        cut = testing::Ready(load.Finished(), 0);
+        if (cut || ++ticks == 2000)
+            mainFrm->close();
+    });
+    poll.start(5);
+    app->Run();
+    QVERIFY(cut);
+    QCOMPARE(Dictionary.Words.Length(), 0); // cut, not taken
+    app->ShutDown();
 }
 
 void AppTest::windowIcon()

@@ -5,6 +5,7 @@
 #include "IOErrorMessages.h"
 #include "LookUpCore.h"
 #include "TempDir.h"
+#include "WaitableReady.h"
 #include "Utf8.h"
 
 #include <gtest/gtest.h>
@@ -620,16 +621,7 @@ TEST(Loader, StartedLoadPassesOnAnyOtherExceptionUnchanged)
     lexorin::Dictionary.Release();
 }
 
-// Whether a handle of a load begun at entry is ready within timeoutMs.
-bool Ready(lexorin::platform::Waitable finished, int timeoutMs)
-{
-#ifdef _WIN32
-    return WaitForSingleObject(finished, DWORD(timeoutMs)) == WAIT_OBJECT_0;
-#else
-    pollfd watched{finished, POLLIN, 0};
-    return poll(&watched, 1, timeoutMs) == 1;
-#endif
-}
+using lexorin::testing::Ready;
 
 // The handle a wait watches beside the end of the session: not ready while the work runs, ready
 // once it has returned, and from then on.
@@ -652,27 +644,96 @@ TEST(Loader, BackgroundWorkTellsItsEndThroughItsHandle)
     EXPECT_TRUE(done);
 }
 
-// The load begun at entry tells its end through that handle; its table is then taken whole.
-TEST(Loader, StartedLoadTellsItsEndThroughItsHandle)
+// The load begun at entry tells through one handle that the file has been read, then waits to
+// cut its lines until it is let or its table is asked for, and tells its end through another.
+TEST(Loader, StartedLoadTellsTheReadThenCutsWhenLet)
 {
     TempDir dir;
     dir.Write("en.dat", "a\tN\t1\n");
     lexorin::DictionaryLoad load(Whereabouts(0, dir.Path()));
+    ASSERT_NE(load.Read(), lexorin::platform::NoWaitable);
     ASSERT_NE(load.Finished(), lexorin::platform::NoWaitable);
+    EXPECT_TRUE(Ready(load.Read(), 10000));
+    EXPECT_FALSE(Ready(load.Finished(), 50)); // the lines wait
+    load.CutLinesNow();
     EXPECT_TRUE(Ready(load.Finished(), 10000));
+    EXPECT_EQ(lexorin::Dictionary.Words.Length(), 0); // not taken yet
     lexorin::LoadDictionary(load);
     EXPECT_EQ(Entries(lexorin::Dictionary), (std::vector<Entry>{{0, u"a", u"N", u"1"}}));
     lexorin::Dictionary.Release();
 }
 
+// The load in two halves: the first raises what LoadDictionary raises and leaves Dictionary as
+// it was; the second moves in the same table LoadDictionary gives, whether the lines were cut
+// before it asked or not, and only once.
+TEST(Loader, StartedLoadInTwoHalvesGivesWhatTheWholeGives)
+{
+    std::string full;
+    for (std::int32_t i = 0; i < DictionaryCapacity; ++i)
+        full += "w" + std::to_string(i) + "\tNoun\td\n";
+    struct Case {
+        const char* name;
+        std::string bytes; // "-": no data file
+        std::int32_t lookUpCode;
+        bool cutFirst; // let the cut before the table is asked for
+    };
+    const Case cases[] = {
+        {"data file", "a\tN\t1\n\nc\tN\t3", 0, false},
+        {"data file cut first", "a\tN\t1\n\nc\tN\t3", 0, true},
+        {"empty data file", "", 0, false},
+        {"no data file", "-", 0, false},
+        {"executable not found", "a\tN\t1\n", 1117, true},
+        {"too many lines", full + "over\tNoun\td\n", 0, false},
+    };
+    const auto errorOf = [](const std::function<void()>& load) -> std::string {
+        try {
+            load();
+        } catch (const lexorin::EInOutError& error) {
+            return "EInOutError " + std::to_string(error.ErrorCode);
+        } catch (const lexorin::ETooManyLines&) {
+            return "ETooManyLines";
+        }
+        return "";
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.bytes != "-")
+            dir.Write("en.dat", c.bytes);
+        lexorin::DictionaryLoad whole(Whereabouts(c.lookUpCode, dir.Path()));
+        const std::string wholeError = errorOf([&] { lexorin::LoadDictionary(whole); });
+        const std::vector<Entry> wholeEntries = Entries(lexorin::Dictionary);
+        const std::int32_t wholeLength = lexorin::Dictionary.Words.Length();
+        lexorin::Dictionary.Release();
+
+        lexorin::DictionaryLoad halves(Whereabouts(c.lookUpCode, dir.Path()));
+        EXPECT_EQ(errorOf([&] { lexorin::AwaitDictionaryRead(halves); }), wholeError) << c.name;
+        EXPECT_EQ(lexorin::Dictionary.Words.Length(), 0) << c.name;
+        if (c.cutFirst) {
+            halves.CutLinesNow();
+            EXPECT_TRUE(Ready(halves.Finished(), 10000)) << c.name;
+        }
+        EXPECT_EQ(errorOf([&] { lexorin::TakeDictionary(halves); }), "") << c.name;
+        EXPECT_EQ(lexorin::Dictionary.Words.Length(), wholeLength) << c.name;
+        EXPECT_EQ(Entries(lexorin::Dictionary), wholeEntries) << c.name;
+        lexorin::Dictionary.Release();
+        lexorin::TakeDictionary(halves); // taken already: nothing more
+        EXPECT_EQ(lexorin::Dictionary.Words.Length(), 0) << c.name;
+    }
+}
+
 // A load that nobody took is waited for when its object goes, and the table it filled goes with
-// it; Dictionary is never touched.
+// it; Dictionary is never touched. One whose read was awaited but whose lines were never let be
+// cut ends without cutting them.
 TEST(Loader, StartedLoadNeverTakenEndsWithItsObject)
 {
     TempDir dir;
     dir.Write("en.dat", "a\tN\t1\n");
     {
         lexorin::DictionaryLoad load(Whereabouts(0, dir.Path()));
+    }
+    {
+        lexorin::DictionaryLoad load(Whereabouts(0, dir.Path()));
+        lexorin::AwaitDictionaryRead(load);
     }
     EXPECT_EQ(lexorin::Dictionary.Words.Length(), 0);
 }

@@ -4,6 +4,7 @@
 #include "DictionaryLoad.h"
 #include "Exceptions.h"
 #include "TempDir.h"
+#include "WaitableReady.h"
 #include "WindowBehaviours.h"
 #include "rules/WindowPresenter.h"
 #include "rules/WindowRules.h"
@@ -673,6 +674,30 @@ TEST(Presenter, FormCreateChecksEveryClassBeforeTheLoadFails)
     EXPECT_EQ(window.LookUps(), 0);
     EXPECT_EQ(window.HandOffs(), 0);
     Dictionary.Release();
+}
+
+// FormCreate waits only for the file to be read: the window's first paint lets the load cut its
+// lines, and the first look-up takes the table, cut by then or not.
+TEST(Presenter, TheFirstLookUpTakesTheTable)
+{
+    for (const bool painted : {false, true}) {
+        lexorin::testing::TempDir dir;
+        dir.Write("en.dat", behaviours::SampleData);
+        DictionaryLoad load(ExecutableLocation{0, dir.Path() / ""});
+        FakeWindow window(&load, LookUpLines);
+        window.FormCreate();
+        EXPECT_EQ(Dictionary.Words.Length(), 0) << painted;
+        EXPECT_FALSE(lexorin::testing::Ready(load.Finished(), 20)) << painted;
+        if (painted) {
+            window.Presenter().WindowPainted();
+            EXPECT_TRUE(lexorin::testing::Ready(load.Finished(), 10000));
+            EXPECT_EQ(Dictionary.Words.Length(), 0); // cut, not taken
+        }
+        window.Presenter().LookUp(u"dog");
+        EXPECT_EQ(window.Results(), u"Noun: a canine") << painted;
+        EXPECT_EQ(Dictionary.Words.Length(), DictionaryCapacity) << painted;
+        Dictionary.Release();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTimer>
 
 #include <cstddef>
 #include <limits>
@@ -272,6 +273,16 @@ void TmainFrm::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click is no new click: the first one already counted.
     event->accept();
+}
+
+void TmainFrm::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // Told once this first pass of painting has reached the screen, not in the middle of it.
+    if (!painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [this] { presenter_.WindowPainted(); });
+    }
 }
 
 void TmainFrm::mouseReleaseEvent(QMouseEvent* event)

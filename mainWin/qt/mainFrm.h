@@ -56,6 +56,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CreateControls();
@@ -67,6 +68,7 @@ private:
     friend class View;
     std::unique_ptr<View> view_;
     WindowPresenter presenter_;
+    bool painted_ = false;
 };
 
 // The one main window, set by its creator before FormCreate runs.

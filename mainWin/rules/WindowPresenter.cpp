@@ -17,9 +17,15 @@ void WindowPresenter::FormCreate()
     for (int i = 0, n = view_.ClassCount(); i < n; ++i)
         view_.SetClassChecked(i, true);
     if (load_)
-        LoadDictionary(*load_);
+        AwaitDictionaryRead(*load_);
     else
         LoadDictionary();
+}
+
+void WindowPresenter::WindowPainted()
+{
+    if (load_)
+        load_->CutLinesNow();
 }
 
 void WindowPresenter::Edit1Change() { LookUp(view_.SearchText()); }
@@ -36,6 +42,8 @@ void WindowPresenter::LookUp(std::u16string_view query)
     // The area is replaced, not emptied and then filled: one hand-off, one repaint. A look-up
     // that fails leaves it empty, as one that had cleared it first.
     try {
+        if (load_)
+            TakeDictionary(*load_);
         const std::vector<std::u16string> lines =
             lookUpLines_(query, view_.CaseSensitive(), Classes(), Dictionary);
         view_.ShowResults(ResultText(lines, view_.LineBreak()));

@@ -65,13 +65,17 @@ public:
     WindowPresenter(WindowView& view, DictionaryLoad* load, LookUpLinesFunction lookUpLines);
 
     // Checks every word class without an event, then loads the dictionary; a load failure
-    // passes out with the marks already set.
+    // passes out with the marks already set. With the load begun at entry it waits only for
+    // the file to be read: the table is taken by the first look-up (AwaitDictionaryRead).
     void FormCreate();
+    // Once the window has painted: the load begun at entry may cut its lines now, while the
+    // window waits for its first key.
+    void WindowPainted();
     // The three search events: the look-up for the whole current text of the search box.
     void Edit1Change();
     // Replaces the text of the results area with the result lines for the query under the
-    // options the controls hold. When the scan or the hand-off fails, the area is left empty
-    // and the failure passes out.
+    // options the controls hold. When the table, the scan or the hand-off fails, the area is
+    // left empty and the failure passes out.
     void LookUp(std::u16string_view query);
     // Shows or hides the options panel; the focus leaves a panel that hides for the search box.
     void Button1Click();

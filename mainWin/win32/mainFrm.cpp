@@ -23,6 +23,8 @@ enum ControlId : int { Edit1Id = 100, bodyPnId, Memo1Id, pnId, clbClassesId, cbC
 constexpr UINT DpiChangedMessage = 0x02E0;            // WM_DPICHANGED
 constexpr UINT CompositionChangedMessage = 0x031E;    // WM_DWMCOMPOSITIONCHANGED
 constexpr UINT NcRenderingChangedMessage = 0x031F;    // WM_DWMNCRENDERINGCHANGED
+// Posted by the first WM_PAINT: it comes once that paint is done.
+constexpr UINT PaintedMessage = WM_APP + 1;
 
 const wchar_t* Wide(std::u16string_view text) { return reinterpret_cast<const wchar_t*>(text.data()); }
 
@@ -503,6 +505,15 @@ LRESULT TmainFrm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_PAINT:
+        if (!painted_) {
+            painted_ = true;
+            PostMessageW(Handle, PaintedMessage, 0, 0);
+        }
+        break; // the window's own paint is the default one
+    case PaintedMessage:
+        presenter_.WindowPainted();
+        return 0;
     case DpiChangedMessage:
         DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;

@@ -75,6 +75,7 @@ private:
 
     int dpi_ = DesignedDpi;
     bool glass_ = false;
+    bool painted_ = false;
     HFONT windowFont_ = nullptr;
     HFONT memoFont_ = nullptr;
     HWND focused_ = nullptr; // the control that had the focus when the window was deactivated
