@@ -6,6 +6,7 @@
 #include "DictionaryLoad.h"
 #include "Exceptions.h"
 #include "TempDir.h"
+#include "WaitableReady.h"
 #include "WindowBehaviours.h"
 #include "win32/Controls.h"
 #include "win32/ErrorReport.h"
@@ -229,6 +230,18 @@ TEST_F(Win32WindowTest, InitialState)
     const LONG_PTR memoStyle = GetWindowLongPtrW(window_->Memo1, GWL_STYLE);
     EXPECT_TRUE(memoStyle & ES_READONLY);
     EXPECT_FALSE(memoStyle & (WS_VSCROLL | WS_HSCROLL));
+}
+
+// The window's first paint lets the load begun at entry cut its lines, with no look-up asking.
+TEST_F(Win32WindowTest, FirstPaintLetsTheLoadCut)
+{
+    bool cut = false;
+    for (int i = 0; i < 2000 && !cut; ++i) {
+        Pump();
+        cut = lexorin::testing::Ready(load_.Finished(), 5);
+    }
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(Dictionary.Words.Length(), 0); // cut, not taken
 }
 
 TEST_F(Win32WindowTest, FormCreateChecksEveryClassBeforeTheLoadFails)
