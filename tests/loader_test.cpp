@@ -669,8 +669,11 @@ TEST(Loader, StartedLoadTellsTheReadThenCutsWhenLet)
 TEST(Loader, StartedLoadInTwoHalvesGivesWhatTheWholeGives)
 {
     std::string full;
-    for (std::int32_t i = 0; i < DictionaryCapacity; ++i)
-        full += "w" + std::to_string(i) + "\tNoun\td\n";
+    for (std::int32_t i = 0; i < DictionaryCapacity; ++i) {
+        full += 'w';
+        full += std::to_string(i);
+        full += "\tNoun\td\n";
+    }
     struct Case {
         const char* name;
         std::string bytes; // "-": no data file
@@ -683,13 +686,13 @@ TEST(Loader, StartedLoadInTwoHalvesGivesWhatTheWholeGives)
         {"empty data file", "", 0, false},
         {"no data file", "-", 0, false},
         {"executable not found", "a\tN\t1\n", 1117, true},
-        {"too many lines", full + "over\tNoun\td\n", 0, false},
+        {"too many lines", full.append("over\tNoun\td\n"), 0, false},
     };
     const auto errorOf = [](const std::function<void()>& load) -> std::string {
         try {
             load();
         } catch (const lexorin::EInOutError& error) {
-            return "EInOutError " + std::to_string(error.ErrorCode);
+            return std::string("EInOutError ").append(std::to_string(error.ErrorCode));
         } catch (const lexorin::ETooManyLines&) {
             return "ETooManyLines";
         }
