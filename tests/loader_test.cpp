@@ -605,7 +605,8 @@ TEST(Loader, StartedLoadIsTakenWholeByLoadDictionary)
     }
 }
 
-TEST(Loader, StartedLoadPassesOnAnyOtherExceptionUnchanged)
+// A data file with a line for every slot of the table: "w0", "w1", ... as headwords.
+std::string FullTableFile()
 {
     std::string full;
     for (std::int32_t i = 0; i < DictionaryCapacity; ++i) {
@@ -613,8 +614,13 @@ TEST(Loader, StartedLoadPassesOnAnyOtherExceptionUnchanged)
         full += std::to_string(i);
         full += "\tNoun\td\n";
     }
+    return full;
+}
+
+TEST(Loader, StartedLoadPassesOnAnyOtherExceptionUnchanged)
+{
     TempDir dir;
-    dir.Write("en.dat", full + "over\tNoun\td\n");
+    dir.Write("en.dat", FullTableFile() + "over\tNoun\td\n");
     lexorin::DictionaryLoad load(Whereabouts(0, dir.Path()));
     EXPECT_THROW(lexorin::LoadDictionary(load), lexorin::ETooManyLines);
     EXPECT_EQ(lexorin::Dictionary.Words[DictionaryCapacity - 1], u"w383734");
@@ -668,12 +674,7 @@ TEST(Loader, StartedLoadTellsTheReadThenCutsWhenLet)
 // before it asked or not, and only once.
 TEST(Loader, StartedLoadInTwoHalvesGivesWhatTheWholeGives)
 {
-    std::string full;
-    for (std::int32_t i = 0; i < DictionaryCapacity; ++i) {
-        full += 'w';
-        full += std::to_string(i);
-        full += "\tNoun\td\n";
-    }
+    std::string full = FullTableFile();
     struct Case {
         const char* name;
         std::string bytes; // "-": no data file
