@@ -66,6 +66,7 @@ public:
         return failed;
     }
 
+    // Fills the rows from the lines read; nothing when no rows were made.
     void CutLines()
     {
         if (rows_ == nullptr)

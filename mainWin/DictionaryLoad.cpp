@@ -7,13 +7,18 @@ namespace lexorin {
 DictionaryLoad::DictionaryLoad(ExecutableLocation executable)
     : executable_(std::move(executable)), work_([this] { Run(); })
 {
-    // Without a handle of its own the read is told by the end of the work, which then goes on
-    // to cut the lines without waiting.
-    if (work_.Started())
-        readHandle_ = readNotice_.Valid() ? readNotice_.Handle() : work_.Finished();
 }
 
 DictionaryLoad::~DictionaryLoad() { Let(Cut::Never); }
+
+platform::Waitable DictionaryLoad::Read() const
+{
+    // Without a handle of its own the read is told by the end of the work, which then goes on
+    // to cut the lines without waiting.
+    if (!work_.Started())
+        return platform::NoWaitable;
+    return readNotice_.Valid() ? readNotice_.Handle() : work_.Finished();
+}
 
 void DictionaryLoad::Run()
 {

@@ -30,7 +30,7 @@ public:
 
     // Ready once the file has been read, for a wait that watches other things beside it;
     // NoWaitable when no thread runs the load.
-    platform::Waitable Read() const { return readHandle_; }
+    platform::Waitable Read() const;
     // Ready once the load has ended, its lines cut; NoWaitable when no thread runs it.
     platform::Waitable Finished() const { return work_.Finished(); }
 
@@ -62,7 +62,6 @@ private:
     bool read_ = false;
     Cut cut_ = Cut::Waiting;
     Notice readNotice_;
-    platform::Waitable readHandle_ = platform::NoWaitable;
     enum class Taken { No, ReadAwaited, Yes };
     Taken taken_ = Taken::No; // the caller's side only
     // Last: it starts after what it fills exists, and is waited for before that goes.
