@@ -186,6 +186,57 @@ inline std::size_t FindEitherByte(const char* bytes, std::size_t size, char a, c
 #endif
 }
 
+// The number of bits set in a word: the baseline x86-64 has no instruction for it, and the
+// library call the compiler makes instead costs more than these few steps.
+constexpr std::size_t BitCount(std::uint64_t x) noexcept
+{
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return std::size_t((x * 0x0101010101010101ULL) >> 56);
+}
+static_assert(BitCount(0) == 0 && BitCount(~std::uint64_t(0)) == 64 && BitCount(0x8000000000000101ULL) == 3);
+
+// Writes the offset of every `byte` in bytes[0, size) to offsets, in order, and returns how
+// many there are. offsets must have room for that many and four more; bytes[size, size + 64)
+// may be read. Made for bytes that are rare but not very rare, a dictionary's LFs: a step of 64
+// bytes writes four offsets whether it has them or not and moves on by its count, so that how
+// many a step holds, mostly none or one, is never a branch to guess.
+inline std::size_t OffsetsOfByte(const unsigned char* bytes, std::size_t size, unsigned char byte,
+                                 std::uint32_t* offsets) noexcept
+{
+    std::size_t count = 0;
+    std::size_t at = 0;
+#ifdef LEXORIN_HAVE_SSE2
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+    const auto hitsOf16 = [&](std::size_t from) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+        return std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))));
+    };
+    for (; at < size; at += 64) {
+        std::uint64_t hits = hitsOf16(at) | hitsOf16(at + 16) << 16 | hitsOf16(at + 32) << 32 | hitsOf16(at + 48) << 48;
+        if (size - at < 64)
+            hits &= (std::uint64_t(1) << (size - at)) - 1;
+        const std::size_t found = BitCount(hits);
+        std::uint32_t* out = offsets + count;
+        for (std::size_t k = 0; k < 4; ++k) {
+            out[k] = static_cast<std::uint32_t>(at + std::size_t(std::countr_zero(hits)));
+            hits &= hits - 1;
+        }
+        for (std::size_t k = 4; k < found; ++k) {
+            out[k] = static_cast<std::uint32_t>(at + std::size_t(std::countr_zero(hits)));
+            hits &= hits - 1;
+        }
+        count += found;
+    }
+#endif
+    for (; at < size; ++at) {
+        if (bytes[at] == byte)
+            offsets[count++] = static_cast<std::uint32_t>(at);
+    }
+    return count;
+}
+
 // ---- One byte per unit and UTF-16 -----------------------------------------------------------
 
 // Widens bytes[0, size) to one UTF-16 unit each.

@@ -1,3 +1,4 @@
+#include "Simd.h"
 #include "TolvexaCommon.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,34 @@ TEST(SplitAtChar, FindsDelimitersAtEveryPositionAroundTheSearchSteps)
                     ASSERT_EQ(std::u16string(views[1]), expected[1]);
                 }
             }
+        }
+    }
+}
+
+// The offsets come 64 bytes a step, four written whether found or not: steps with none, one,
+// four, five and all 64 hits, and sizes that end inside a step with hits past the end.
+TEST(OffsetsOfByte, FindsEveryOccurrenceInOrder)
+{
+    const auto patterns = {
+        std::function<bool(std::size_t)>([](std::size_t) { return false; }),
+        std::function<bool(std::size_t)>([](std::size_t) { return true; }),
+        std::function<bool(std::size_t)>([](std::size_t i) { return i % 17 == 16; }),
+        std::function<bool(std::size_t)>([](std::size_t i) { return i % 64 < 5; }),
+        std::function<bool(std::size_t)>([](std::size_t i) { return i % 64 == 63 || i % 13 == 0; }),
+    };
+    for (std::size_t size : {0, 1, 15, 63, 64, 65, 127, 128, 200, 4096}) {
+        for (const auto& hit : patterns) {
+            std::vector<unsigned char> bytes(size + 64, '\n'); // hits past the end must not count
+            std::vector<std::uint32_t> expected;
+            for (std::size_t i = 0; i < size; ++i) {
+                bytes[i] = hit(i) ? '\n' : 'x';
+                if (hit(i))
+                    expected.push_back(std::uint32_t(i));
+            }
+            std::vector<std::uint32_t> offsets(size + 4, 0xFFFFFFFF);
+            const std::size_t count = tolvexa::OffsetsOfByte(bytes.data(), size, '\n', offsets.data());
+            offsets.resize(count);
+            EXPECT_EQ(offsets, expected) << "size " << size;
         }
     }
 }

@@ -113,6 +113,27 @@ std::string LastSlotEndingAFullRead()
     return file + "over\tNoun\tpast the table\n";
 }
 
+// Headwords of every length around the index's words of eight bytes, some ending at a CR or at a
+// byte past ASCII, some lines without a TAB; the queries are their letters in both cases.
+std::pair<std::string, std::vector<std::u16string>> HeadwordLengths()
+{
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCD";
+    std::string file;
+    std::vector<std::u16string> queries = {u"abcdefghijklmnop"};
+    for (std::size_t length = 0; length <= 26; ++length) {
+        const std::string word = letters.substr(0, length);
+        file += word + "\tNoun\t" + std::to_string(length) + "\n" + word + "\r\tNoun\tcr\n" + word + "\xc3\xa9\tNoun\te\n" +
+                word + "\n";
+        queries.emplace_back(word.begin(), word.end());
+        std::u16string upper(word.begin(), word.end());
+        for (char16_t& unit : upper)
+            unit = lexorin::FoldAToZ(unit);
+        queries.push_back(upper);
+        queries.push_back(upper + u"\u00e9");
+    }
+    return {file, queries};
+}
+
 struct Case {
     const char* name;
     std::string file;
@@ -133,7 +154,9 @@ std::vector<Case> Cases()
     const std::string crFile = "ap\rple\tNoun\tjoined\n\rapple\tNoun\tled by CR\napple\r\tNoun\tbefore TAB\n"
                                "apple\tNoun\tline end\r\r\napple\tNo\run\tinside the class\napp\tle\tx\n";
     const std::string longLine(600 * 1024, 'd');
+    const auto [lengthsFile, lengthsQueries] = HeadwordLengths();
     return {
+        {"headword_lengths", lengthsFile, lengthsQueries, {u"Noun: 16", u"Noun: cr"}},
         {"cr_anywhere", crFile, {u"apple", u"APPLE", u"ap", u"app"},
          {u"Noun: joined", u"Noun: led by CR", u"Noun: before TAB", u"Noun: line end", u"Noun: inside the class"}},
         {"crlf", "apple\tNoun\tone\r\napple\tVerb\ttwo\r\n", CaseQueries, {u"Noun: one", u"Verb: two"}},

@@ -111,6 +111,14 @@ constexpr std::uint64_t FoldWord(std::uint64_t word) noexcept
 }
 static_assert(FoldWord(0x7B7A61605B5A4140ULL) == 0x7B5A41605B5A4140ULL);
 
+// The bytes whose LFs are found in one go, before their lines are hashed: the offsets stay in the
+// nearest cache.
+constexpr std::size_t Stretch = 4096;
+
+// The low `count` bytes of a word kept, for count 0 to 8.
+constexpr std::uint64_t LowBytes[9] = {0,          0xFF,           0xFFFF,           0xFFFFFF,          0xFFFFFFFF,
+                                       0xFFFFFFFFFFULL, 0xFFFFFFFFFFFFULL, 0xFFFFFFFFFFFFFFULL, ~std::uint64_t(0)};
+
 std::uint32_t Scramble(std::uint64_t bucket) noexcept
 {
     return std::uint32_t(((bucket + 1) * 0x9E3779B97F4A7C15ULL) >> 32);
@@ -135,11 +143,40 @@ std::uint64_t ImageSize(std::uint64_t buckets, std::uint64_t entries) noexcept
 
 // The hash of the headword of a line, the bytes before its first TAB (all of them without one),
 // from the line's bytes as they stand: a plain ASCII headword without CR, most of them, a word at
-// a time; any other is made text by the core's rules first. The line's bytes may be read eight
-// past its end.
+// a time; any other is made text by the core's rules first. The line's bytes may be read sixteen
+// past its start and eight past its end.
 class IndexBuilder::Hasher {
 public:
     std::uint64_t operator()(const unsigned char* line, std::size_t size)
+    {
+        // Nine headwords in ten are shorter than sixteen bytes: those are hashed from the line's
+        // first two words without a branch on their length, which a dictionary's lines leave
+        // the processor no pattern to learn.
+        const std::uint64_t first = LoadWord(line);
+        const std::uint64_t second = LoadWord(line + 8);
+        const auto tabIn = [](std::uint64_t word) { return std::size_t(std::countr_zero(BytesEqual(word, '\t'))) / 8; };
+        const std::size_t tab = tabIn(first);
+        const std::size_t headword = std::min(tab < 8 ? tab : 8 + tabIn(second), size);
+        if (headword < 16) {
+            const std::uint64_t keptFirst = LowBytes[std::min<std::size_t>(headword, 8)];
+            const std::uint64_t keptSecond = LowBytes[headword - std::min<std::size_t>(headword, 8)];
+            const std::uint64_t a = first & keptFirst;
+            const std::uint64_t b = second & keptSecond;
+            const std::uint64_t crs = (BytesEqual(first, '\r') & keptFirst) | (BytesEqual(second, '\r') & keptSecond);
+            if ((((a | b) & EachByte(0x80)) | crs) == 0) {
+                HeadwordHash none;
+                HeadwordHash one = none;
+                one.Add(FoldWord(a));
+                HeadwordHash two = one;
+                two.Add(FoldWord(b));
+                return (headword == 0 ? none : headword <= 8 ? one : two).Finish(headword);
+            }
+        }
+        return WordByWord(line, size);
+    }
+
+private:
+    std::uint64_t WordByWord(const unsigned char* line, std::size_t size)
     {
         HeadwordHash hash;
         for (std::size_t at = 0;; at += 8) {
@@ -159,7 +196,6 @@ public:
         }
     }
 
-private:
     std::uint64_t Decoded(const unsigned char* line, std::size_t size)
     {
         const auto* bytes = reinterpret_cast<const char*>(line);
@@ -196,17 +232,28 @@ void IndexBuilder::Add(std::string_view run)
     // Every line is an entry of the index, named by what stands before its first TAB: a line
     // that is no entry by the core's rules (not two TABs) is judged so when it is read, and
     // finding the TABs of each line here would cost more than such rare lines do then.
+    // The LFs of a stretch are found first and its lines hashed after, two loops each with
+    // branches the processor can foresee, rather than one that stops at every LF.
     const auto* bytes = reinterpret_cast<const unsigned char*>(run.data());
+    std::uint32_t ends[Stretch + 4];
     std::size_t start = 0;
-    const auto line = [&](std::size_t end) {
-        entries_.push_back({std::uint32_t(end - start), std::uint32_t((*hasher_)(bytes + start, end - start) >> 32)});
+    const auto entry = [&](std::size_t end) {
+        return Entry{std::uint32_t(end - start), std::uint32_t((*hasher_)(bytes + start, end - start) >> 32)};
     };
-    tolvexa::ForEachOccurrence(bytes, run.size(), static_cast<unsigned char>('\n'), [&](std::size_t found) {
-        line(found);
-        start = found + 1;
-    });
+    for (std::size_t from = 0; from < run.size(); from += Stretch) {
+        const std::size_t count = tolvexa::OffsetsOfByte(bytes + from, std::min(Stretch, run.size() - from),
+                                                         static_cast<unsigned char>('\n'), ends);
+        const std::size_t first = entries_.size();
+        entries_.resize(first + count);
+        Entry* out = entries_.data() + first;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t end = from + ends[k];
+            out[k] = entry(end);
+            start = end + 1;
+        }
+    }
     if (start < run.size()) // the content's last line, without LF
-        line(run.size());
+        entries_.push_back(entry(run.size()));
 }
 
 IndexImage BuildIndex(std::string_view content, bool tooManyLines, const FileKey& key)

@@ -125,7 +125,7 @@ private:
         std::uint32_t length;
         std::uint32_t tag; // the upper half of the headword's hash
     };
-    std::vector<Entry, tolvexa::FillAllocator<Entry>> entries_;
+    std::vector<Entry, ImageAllocator<Entry>> entries_; // each written once it is sized
     class Hasher;
     std::unique_ptr<Hasher> hasher_;
 };
